@@ -1,0 +1,11 @@
+# Installs the headers and the package for find_package(vorn).
+
+include(CMakePackageConfigHelpers)
+
+set(package_directory ${CMAKE_INSTALL_LIBDIR}/cmake/vorn)
+write_basic_package_version_file(vorn-config-version.cmake COMPATIBILITY SameMinorVersion)
+
+install(DIRECTORY src/vorn TYPE INCLUDE FILES_MATCHING PATTERN "*.h")
+install(EXPORT vorn NAMESPACE vorn:: FILE vorn-targets.cmake DESTINATION ${package_directory})
+install(FILES cmake/vorn-config.cmake cmake/dependencies.cmake ${PROJECT_BINARY_DIR}/vorn-config-version.cmake
+    DESTINATION ${package_directory})
