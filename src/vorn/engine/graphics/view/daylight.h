@@ -16,7 +16,7 @@ struct Daylight {
     Color horizon = Color::Hex(0xDCEAF4);  ///< Also the colour of the fog, and of all below the horizon.
     float fogDistance = 140;               ///< Where two thirds of a thing's colour are lost; 0 for no fog.
 
-    float shadowDistance = 16;  ///< How far around the viewer shadows are drawn; 0 for none.
+    float shadowDistance = 16;  ///< How far ahead of the viewer shadows reach; 0 for none.
 };
 
 }  // namespace Vorn::Engine
