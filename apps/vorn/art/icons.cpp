@@ -1,4 +1,4 @@
-#include "art/icons.h"
+#include "vorn/art/icons.h"
 
 #include <map>
 

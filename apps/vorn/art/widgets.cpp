@@ -1,4 +1,4 @@
-#include "art/widgets.h"
+#include "vorn/art/widgets.h"
 
 namespace Vorn::App {
 namespace {
@@ -68,10 +68,12 @@ Button& AddBlankButton(SceneObject& parent, std::string name, Action action, con
     return button;
 }
 
-void AddCaption(const Button& button, std::string text, const Vector2& alignment) {
+/// Returns the placement of the caption, which spans the button but for a margin.
+Placement& AddCaption(const Button& button, std::string text, const Vector2& alignment) {
     Label& caption = AddText(button.Object(), std::move(text), OneLine(TextSize, FontWeight::SemiBold, alignment));
     caption.Object().name = "Caption";
-    PlacementOf(caption).margin.x = Gap;
+    PlacementOf(caption).margin.x = Gap / 2;
+    return PlacementOf(caption);
 }
 
 SceneObject& AddSwitch(SceneObject& parent, bool on) {
@@ -118,6 +120,12 @@ SceneObject& AddColumn(SceneObject& parent, std::string name) {
     return column;
 }
 
+SceneObject& AddLines(SceneObject& parent, std::string name) {
+    SceneObject& lines = AddElement(parent, std::move(name), Placement::Height(0));
+    AddLayout<ColumnLayout>(lines, Anchor::Center).spacing = 0;
+    return lines;
+}
+
 SceneObject& AddGrid(SceneObject& parent, std::size_t columns, const Vector2& cellSize, std::string name) {
     SceneObject& object = AddElement(parent, std::move(name), Placement::Height(0));
     auto& grid = AddLayout<GridLayout>(object, Anchor::Top);
@@ -132,7 +140,7 @@ SceneObject& AddSpacer(SceneObject& parent) {
 
 SpriteImage& MakeCard(SceneObject& object, const Color& color) {
     MakeElement(object, ControlPlacement);
-    AddLayout<RowLayout>(object, Anchor::Left, {CardPadding, Gap / 2});
+    AddLayout<RowLayout>(object, Anchor::Left, {CardPadding, Gap});
     return AddBackground(object, color);
 }
 
@@ -142,7 +150,7 @@ SceneObject& AddCard(SceneObject& parent, std::string name, const Color& color) 
 
 SceneObject& AddScrollList(SceneObject& parent, std::string name) {
     SceneObject& list = AddRow(parent, std::move(name));
-    PlacementOf(list) = {.size = {0, 2 * Target + 2 * Gap}};
+    PlacementOf(list) = {.size = {0, 2 * Target + Gap}};
     SceneObject& window = AddElement(list, "Window", {});
     SceneObject& entries = AddColumn(window, "Entries");
     SceneObject& controls = AddColumn(list, "Scrolling");
@@ -198,9 +206,15 @@ Button& AddButton(SceneObject& parent, std::string text, Action action, const Co
 
 Button& AddButton(SceneObject& parent, Icon icon, std::string text, Action action, const Color& color) {
     Button& button = AddBlankButton(parent, text, std::move(action), color);
-    AddLayout<RowLayout>(button.Object(), Anchor::Left, {CardPadding, 0});
-    AddIcon(button.Object(), icon);
-    AddCaption(button, std::move(text), Anchor::Left);
+    Placement& symbol = PlacementOf(AddIcon(button.Object(), icon));
+    symbol.anchor = Anchor::Left;
+    symbol.margin.x = CardPadding;
+
+    // No layout group, whose least size would make this button wider than the plain ones in its row.
+    constexpr float Indent = CardPadding + IconSide + Gap;
+    Placement& caption = AddCaption(button, std::move(text), Anchor::Left);
+    caption.margin.x += Indent / 2;
+    caption.offset.x = Indent / 2;
     return button;
 }
 

@@ -16,8 +16,8 @@
 #include <functional>
 #include <string>
 
-#include "art/icons.h"
-#include "art/palette.h"
+#include "vorn/art/icons.h"
+#include "vorn/art/palette.h"
 #include "vorn/engine/ui/ui.h"
 
 namespace Vorn::App {
@@ -54,6 +54,8 @@ SceneObject& AddPanel(SceneObject& parent, std::string name, const Vector2& metr
 SceneObject& AddRow(SceneObject& parent, std::string name = "Row");
 /// Takes the spare room, both ways, and fills from the top.
 SceneObject& AddColumn(SceneObject& parent, std::string name = "Column");
+/// A column without gaps, for a label with a note under it.
+SceneObject& AddLines(SceneObject& parent, std::string name = "Lines");
 SceneObject& AddGrid(SceneObject& parent, std::size_t columns, const Vector2& cellSize, std::string name = "Grid");
 /// Takes the spare room, which pushes its neighbours apart.
 SceneObject& AddSpacer(SceneObject& parent);

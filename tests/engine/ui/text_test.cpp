@@ -21,8 +21,8 @@ protected:
 };
 
 TEST_F(TextTest, LinesBreakAndEndAsTheStyleSays) {
-    // Room for two lines of five noughts and a half.
-    const Vector2 room(5.5F * font.Advance('0'), 2.5F);
+    // Room for two lines of five noughts. An ellipsis is wider than one of them, and narrower than two.
+    const Vector2 room(5.1F * font.Advance('0'), 2.5F);
     const TextStyle wrapped{.size = 1};
     const TextStyle shortened{.size = 1, .ellipsis = true};
     const TextStyle oneLine{.size = 1, .wraps = false};
@@ -39,7 +39,7 @@ TEST_F(TextTest, LinesBreakAndEndAsTheStyleSays) {
         {"0\n0\n0", shortened, "0|0…"},
         {"00000 00000", shortened, "00000|00000"},
         {"00000 00000 0", shortened, "00000|000…"},
-        {"000 000000", oneLine, "000 000"},
+        {"000 000000", oneLine, "000 00"},
         {"000000\n00", oneShortLine, "000…|00"},
         {"a\xFF\xC3z", oneLine, "a\uFFFD\uFFFDz"},
         {"", shortened, ""},

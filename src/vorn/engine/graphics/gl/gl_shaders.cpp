@@ -101,12 +101,32 @@ vec3 Shade(vec3 albedo) {
     return mix(horizon.rgb, lit, exp(-fog * fog));
 }
 
+const float FieldRange = 16.0;  // Texels from alpha 0 to alpha 1.
+
+float Inside(vec2 at, float texelsPerTap) {
+    // Mipmaps wear thin strokes away, so they are put off for as long as can be.
+    float field = textureLod(mainTexture, at, log2(texelsPerTap) - 2.0).a;
+    return clamp((field - 0.5) * max(FieldRange / texelsPerTap, 1.0) + 0.5, 0.0, 1.0);
+}
+
+float FieldCoverage() {
+    vec2 right = dFdx(uv);
+    vec2 up = dFdy(uv);
+    vec2 size = vec2(textureSize(mainTexture, 0));
+    float texelsPerPixel = max(max(length(right * size), length(up * size)), 1e-3);
+    if (texelsPerPixel < 1.5) return Inside(uv, texelsPerPixel);
+
+    // From afar a stroke is thinner than a pixel, and one tap would miss it.
+    vec2 a = 0.125 * right + 0.375 * up;
+    vec2 b = 0.375 * right - 0.125 * up;
+    float reach = texelsPerPixel / 2.0;
+    return (Inside(uv + a, reach) + Inside(uv - a, reach) + Inside(uv + b, reach) + Inside(uv - b, reach)) / 4.0;
+}
+
 void main() {
     vec4 surface = tint;
 #if TEXTURED && DISTANCE_FIELD
-    float field = texture(mainTexture, uv).a;
-    float perPixel = max(length(vec2(dFdx(field), dFdy(field))), 1e-4);
-    surface.a *= clamp((field - 0.5) / perPixel + 0.5, 0.0, 1.0);
+    surface.a *= FieldCoverage();
 #elif TEXTURED
     vec4 texel = texture(mainTexture, uv);
     if (premultiplied && !opaque) texel.rgb /= max(texel.a, 1e-4);

@@ -12,8 +12,8 @@ class Texture;
 enum class Shading {
     Lit,    ///< By the sun and the sky, with shadows and fog.
     Unlit,  ///< Exactly the colour given.
-    /// Unlit, with the texture's alpha as a signed distance: the shape is where it is above 0.5, and its edge is one
-    /// pixel soft at any size. For text and icons, with `Blending::Alpha`.
+    /// Unlit, with the texture's alpha as a signed distance that rises by 1 in 16 texels: the shape is where it is
+    /// above 0.5, and its edge is one pixel soft at any size. For text and icons, with `Blending::Alpha`.
     DistanceField,
 };
 

@@ -1,5 +1,6 @@
 #include "vorn/engine/ui/canvas/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Vorn::Engine {
@@ -25,6 +26,12 @@ std::vector<Vector2> Outline(const Patch& patch) {
     return points;
 }
 
+/// A picture can be brightened beyond its own colours. A shape cannot be whiter than white: its edges would harden.
+Color Limited(const Color& color, Shading shading) {
+    if (shading != Shading::DistanceField) return color;
+    return {std::min(color.r, 1.0F), std::min(color.g, 1.0F), std::min(color.b, 1.0F), color.a};
+}
+
 void Append(MeshData& mesh, const Patch& patch, const Area& shown, const Matrix4& toCanvas, const Color& color) {
     const auto first = static_cast<std::uint32_t>(mesh.vertices.size());
     for (const Vector2& onBorder : Outline(patch)) {
@@ -32,7 +39,7 @@ void Append(MeshData& mesh, const Patch& patch, const Area& shown, const Matrix4
         mesh.vertices.push_back({.position = toCanvas * Vector4(point, 0, 1),
                                  .normal = -Axis::Forward,
                                  .uv = patch.sprite.uv.PointAt(patch.area.FractionOf(point)),
-                                 .color = color});
+                                 .color = Limited(color, patch.sprite.shading)});
     }
     for (std::uint32_t last = first + 2; last < mesh.vertices.size(); ++last) {
         mesh.indices.insert(mesh.indices.end(), {first, last - 1, last});

@@ -23,7 +23,7 @@ public:
     /// The camera in whose pixels pointers give their positions: `eventCamera`, or else the main one. May be null.
     Camera* EventCamera() const { return eventCamera ? eventCamera.Get() : Camera::Main(); }
 
-    /// Throws if the object has none.
+    /// A canvas that is created without one adds an empty one.
     Rectangle& GetRectangle() const { return Object().Require<Rectangle>(); }
 
     /// The point in the xy plane of `element`, and in its space, that a pointer's position stands for. Nothing without

@@ -9,7 +9,7 @@ namespace Vorn::Engine {
 /// Keeps the distance fields of glyphs, icons and corners side by side, so that a canvas is mostly a single draw.
 class SpriteAtlas final : public Service {
 public:
-    /// How many texels a field reaches to either side of an edge.
+    /// How many texels a field reaches to either side of an edge, as `Shading::DistanceField` expects.
     static constexpr float Spread = 8;
 
     /// Draws the part of `figure` within `bounds`. Throws if that is empty or larger than a page.
