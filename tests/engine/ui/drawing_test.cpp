@@ -44,6 +44,16 @@ TEST_F(DrawingTest, TextIsUprightAndNotMirrored) {
     EXPECT_LE(softPixels, 2) << "both edges of the stem are sharp, far beyond the atlas's size";
 }
 
+TEST_F(DrawingTest, AStrokeThinnerThanAPixelShowsWhereverItFalls) {
+    auto& label = AddWith<Label>(root);
+    label.text = "I";
+    label.style = {.size = 7, .alignment = Anchor::Center};
+    for (int eighth = 0; eighth < 16; ++eighth) {
+        label.GetRectangle().placement.offset.x = static_cast<float>(eighth) / 8;
+        EXPECT_GT(Ink(Picture(), {{195, 100}, {205, 101}}), 0.6F) << eighth;
+    }
+}
+
 TEST_F(DrawingTest, ARawImageShowsWhatACameraDrewTheRightWayRound) {
     AddObject("Far canvas", [](SceneObject& far) {
         far.GetTransform().SetLocalPosition({100, 0, 1});

@@ -114,7 +114,6 @@ float FieldCoverage() {
     vec2 up = dFdy(uv);
     vec2 size = vec2(textureSize(mainTexture, 0));
     float texelsPerPixel = max(max(length(right * size), length(up * size)), 1e-3);
-    if (texelsPerPixel < 1.5) return Inside(uv, texelsPerPixel);
 
     // From afar a stroke is thinner than a pixel, and one tap would miss it.
     vec2 a = 0.125 * right + 0.375 * up;
