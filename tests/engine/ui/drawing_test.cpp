@@ -1,7 +1,6 @@
 #include "engine/ui/canvas_fixture.h"
+#include "support/graphics/graphics_test.h"
 #include "support/ui/test_pointer.h"
-#include "vorn/engine/graphics/gl/gl_device.h"
-#include "vorn/engine/graphics/resources/texture.h"
 #include "vorn/engine/ui/sprites/figure.h"
 
 namespace Vorn::Testing {
@@ -11,15 +10,14 @@ constexpr Color Red{1, 0, 0};
 constexpr Color Green{0, 1, 0};
 
 /// The picture shows exactly the canvas, one pixel to a unit.
-class DrawingTest : public CanvasFixture<> {
+class DrawingTest : public CanvasFixture<GraphicsTest> {
 protected:
     DrawingTest() {
-        world.AddService<GlDevice>();
         camera.clearColor = Colors::Black;
         camera.fieldOfView = 2 * Degrees(std::atan(0.5F));
     }
 
-    Image Picture() const { return camera.Capture({400, 200}); }
+    Image Picture() const { return Photograph(camera, {400, 200}); }
 
     /// The summed red of the pixels in an area.
     static float Ink(const Image& picture, const Area& area) {
@@ -70,9 +68,9 @@ TEST_F(DrawingTest, ARawImageShowsWhatACameraDrewTheRightWayRound) {
     Step();
 
     const Image picture = Picture();
-    EXPECT_EQ(picture.At(100, 150), Red);
-    EXPECT_EQ(picture.At(300, 150), Green);
-    EXPECT_EQ(picture.At(100, 50), Green);
+    EXPECT_THAT(picture.At(100, 150), LooksLike(Red));
+    EXPECT_THAT(picture.At(300, 150), LooksLike(Green));
+    EXPECT_THAT(picture.At(100, 50), LooksLike(Green));
 }
 
 TEST_F(DrawingTest, GraphicsAreLayeredRoundedAndClipped) {
@@ -85,12 +83,12 @@ TEST_F(DrawingTest, GraphicsAreLayeredRoundedAndClipped) {
     disc.color = Red;
 
     const Image picture = Picture();
-    EXPECT_EQ(picture.At(101, 100), Green);
-    EXPECT_EQ(picture.At(98, 100), Colors::Black);
-    EXPECT_EQ(picture.At(104, 54), Colors::Black) << "the corner is cut";
-    EXPECT_EQ(picture.At(235, 147), Red);
-    EXPECT_EQ(picture.At(235, 115), Green);
-    EXPECT_EQ(picture.At(200, 153), Colors::Black) << "the disc's upper half is clipped";
+    EXPECT_THAT(picture.At(101, 100), LooksLike(Green));
+    EXPECT_THAT(picture.At(98, 100), LooksLike(Colors::Black));
+    EXPECT_THAT(picture.At(104, 54), LooksLike(Colors::Black)) << "the corner is cut";
+    EXPECT_THAT(picture.At(235, 147), LooksLike(Red));
+    EXPECT_THAT(picture.At(235, 115), LooksLike(Green));
+    EXPECT_THAT(picture.At(200, 153), LooksLike(Colors::Black)) << "the disc's upper half is clipped";
 }
 
 TEST_F(DrawingTest, AButtonTintsItsImageWithoutChangingItsColour) {

@@ -43,7 +43,8 @@ struct GlDevice::State {
     GlScenePainter painter{resources};
 };
 
-GlDevice::GlDevice(std::unique_ptr<GlContext> context) : context(std::move(context)), state(std::make_unique<State>()) {}
+GlDevice::GlDevice(std::unique_ptr<GlContext> context)
+    : context(std::move(context)), state(std::make_unique<State>()) {}
 
 GlDevice::~GlDevice() = default;
 

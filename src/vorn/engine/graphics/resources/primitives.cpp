@@ -64,7 +64,7 @@ void AddArc(std::vector<Ring>& rings, const Vector2& center, float radius, float
 template <class MakeFace>
 MeshData SixFaces(const Vector3& size, const MakeFace& makeFace) {
     MeshData mesh;
-    for (const Vector3 turn : {Vector3(0), {0, 90, 0}, {0, 180, 0}, {0, 270, 0}, {90, 0, 0}, {270, 0, 0}}) {
+    for (const Vector3& turn : {Vector3(0), {0, 90, 0}, {0, 180, 0}, {0, 270, 0}, {90, 0, 0}, {270, 0, 0}}) {
         const Quaternion rotation = Euler(turn);
         mesh.Append(makeFace(glm::abs(Inverse(rotation) * size)).Moved({}, rotation));
     }
