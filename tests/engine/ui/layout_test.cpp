@@ -30,7 +30,8 @@ TEST_F(LayoutTest, WorldCornersRunClockwiseFromTheBottomLeft) {
 
 TEST_F(LayoutTest, FreeChildrenFollowTheirAnchorsAsTheParentChanges) {
     SceneObject& inset = AddElement(root, {.margin = {10, 20}});
-    SceneObject& badge = AddElement(inset, {.size = {30, 10}, .fill = {}, .anchor = Anchor::TopRight, .offset = {1, 2}});
+    SceneObject& badge =
+        AddElement(inset, {.size = {30, 10}, .fill = {}, .anchor = Anchor::TopRight, .offset = {1, 2}});
     EXPECT_THAT(Edges(inset), Are(-190, -80, 190, 80));
     EXPECT_THAT(Edges(badge), Are(161, 72, 191, 82));
 

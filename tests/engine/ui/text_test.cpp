@@ -1,5 +1,6 @@
-#include "engine/ui/canvas_fixture.h"
 #include "vorn/engine/core/data/text.h"
+
+#include "engine/ui/canvas_fixture.h"
 
 namespace Vorn::Testing {
 namespace {

@@ -1,6 +1,7 @@
 #include "vorn/engine/ui/text/font.h"
 
 #include <array>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <unordered_map>
