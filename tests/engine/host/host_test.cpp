@@ -11,7 +11,7 @@ using testing::EndsWith;
 using testing::HasSubstr;
 
 const ChildProcess::Environment NoDisplay{
-    {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", "none"}, {"SDL_VIDEODRIVER", std::nullopt}};
+    {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
 
 class WindowTest : public testing::Test {
 protected:
@@ -113,6 +113,15 @@ TEST(ProgramTest, SaysInOneSentenceWhyItCannotRun) {
         EXPECT_THAT(vorn.Output(), testing::AllOf(HasSubstr(complaint), EndsWith("\n")));
         EXPECT_EQ(std::ranges::count(vorn.Output(), '\n'), 1) << vorn.Output();
     }
+}
+
+TEST(ProgramTest, NamesHeadlessWhenThereIsNoOpenGl) {
+    const VirtualDisplay display;
+    auto environment = display.Environment();
+    environment["LIBGL_DRIVERS_PATH"] = "none";
+    ChildProcess vorn({VORN_PROGRAM}, environment);
+    EXPECT_EQ(vorn.Wait(), 1);
+    EXPECT_THAT(vorn.Output(), testing::ContainsRegex("there is no OpenGL 3.3 .*--headless"));
 }
 
 }  // namespace

@@ -1,18 +1,40 @@
 #include "vorn/engine/graphics/gl/gl_context.h"
 
+#include <cstdlib>
+
 #include <SDL.h>
+#include <X11/Xlib.h>
 #include <fmt/core.h>
 
 namespace Vorn::Engine {
+namespace {
+
+/// Left to itself, SDL would fall back on a window that nobody can see. X11 comes first because headsets need GLX.
+const char* DisplayDrivers() {
+    return std::getenv("WAYLAND_DISPLAY") ? "x11,wayland" : "x11";
+}
+
+/// Without a driver, SDL's probing of GLX causes an X error, at which Xlib would end the process.
+class IgnoredXErrors {
+public:
+    IgnoredXErrors() : former(XSetErrorHandler([](Display*, XErrorEvent*) { return 0; })) {}
+    IgnoredXErrors(const IgnoredXErrors&) = delete;
+    IgnoredXErrors& operator=(const IgnoredXErrors&) = delete;
+    ~IgnoredXErrors() { XSetErrorHandler(former); }
+
+private:
+    XErrorHandler former;
+};
+
+}  // namespace
 
 GlContext::Video::Video(const char* driver) {
     // Signals are the host's business.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
 
-    // Left to itself, SDL would fall back on a window that nobody can see. X11 comes first because headsets need GLX.
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver ? driver : "x11,wayland",
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver ? driver : DisplayDrivers(),
                             driver ? SDL_HINT_OVERRIDE : SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoGraphicsError("there is no display");
 }
@@ -42,6 +64,7 @@ void GlContext::Open(const std::string& title, PixelSize size, std::uint32_t fla
     for (const auto channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) SDL_GL_SetAttribute(channel, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // The window only ever takes finished pictures.
 
+    const IgnoredXErrors ignored;
     window = {SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width, size.height,
                                flags | SDL_WINDOW_OPENGL),
               SDL_DestroyWindow};
