@@ -2,6 +2,7 @@
 
 #include "support/graphics/graphics_test.h"
 #include "support/graphics/virtual_display.h"
+#include "vorn/engine/audio/devices/audio_device.h"
 #include "vorn/engine/graphics/resources/png.h"
 
 namespace Vorn::Testing {
@@ -81,6 +82,13 @@ TEST(HeadlessTest, RunsItsFramesNoFasterThanSixtyASecond) {
     host.Run();
     EXPECT_EQ(Time::FrameCount(), 12U);
     EXPECT_GE(Time::Real(), 0.199);
+}
+
+TEST(HeadlessTest, HasSoundDevicesOnlyWhenAsked) {
+    for (const bool asked : {false, true}) {
+        Host host({.headless = true, .soundWhenHeadless = asked});
+        EXPECT_EQ(host.GetWorld().FindService<IAudioCapture>() != nullptr, asked);
+    }
 }
 
 TEST(ProgramTest, PhotographsTheStartSceneWithoutADisplay) {

@@ -4,6 +4,7 @@
 
 #include <fmt/core.h>
 
+#include "vorn/engine/audio/devices/system_audio.h"
 #include "vorn/engine/core/system/log.h"
 #include "vorn/engine/graphics/external_display.h"
 #include "vorn/engine/graphics/resources/png.h"
@@ -23,13 +24,13 @@ constexpr std::chrono::nanoseconds PausedPeriod = 100ms;
 
 Host::Host(HostOptions hostOptions) : options(std::move(hostOptions)), world(options.application) {
     Stage::Current().screenSize = options.screenSize;
+    if (!options.headless || options.soundWhenHeadless) world.AddService<SystemAudio>();
     try {
         OpenGraphics();
     } catch (const NoGraphicsError& error) {
+        if (options.headless) throw std::runtime_error(fmt::format("Cannot take a screenshot: {}.", error.what()));
         throw std::runtime_error(
-            options.headless
-                ? fmt::format("Cannot take a screenshot because {}.", error.what())
-                : fmt::format("Cannot open a window because {}; use --headless to run without one.", error.what()));
+            fmt::format("Cannot open a window: {}; use --headless to run without one.", error.what()));
     }
 }
 
@@ -77,7 +78,7 @@ std::chrono::nanoseconds Host::RunFrame() {
 
 void Host::SaveScreenshot() const {
     const Camera* camera = Camera::Main();
-    if (!camera) throw std::runtime_error("Cannot take a screenshot because the scene has no camera.");
+    if (!camera) throw std::runtime_error("Cannot take a screenshot: the scene has no camera.");
     SavePng(camera->Capture(Stage::Current().screenSize), options.screenshot);
 }
 

@@ -19,11 +19,13 @@ struct HostOptions {
     std::string title = "Vorn";
     PixelSize screenSize{1280, 720};
     bool headless = false;                ///< No window and no devices, at 60 frames a second.
+    bool soundWhenHeadless = false;       ///< Uses the speakers and the microphone even so.
     std::optional<std::uint64_t> frames;  ///< Ends the run after this many.
     std::filesystem::path screenshot;     ///< Where to save the main camera's last picture, headless or not.
 };
 
 /// Gives a world the machine's devices and runs it in real time. Destroying the host destroys the world.
+/// What needs no device, such as physics, joins the world by itself at its first use.
 ///
 ///     Host host(options);
 ///     host.GetWorld().RegisterScene(MyScene());
