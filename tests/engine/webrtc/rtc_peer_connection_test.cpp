@@ -44,8 +44,8 @@ bool HearEachOther(RtcParty& a, RtcParty& b) {
 class RtcPeerConnectionTest : public testing::Test {
 protected:
     LogCapture log;
-    RtcStack stack{LoopbackOnly};
-    RtcStack otherStack{LoopbackOnly};
+    RtcStack stack{LoopbackOnly()};
+    RtcStack otherStack{LoopbackOnly()};
     RtcParty a{stack};
     RtcParty b{otherStack};
 };
@@ -213,7 +213,7 @@ TEST_F(RtcPeerConnectionTest, ServersThatCannotBeUsedAreSkippedWithoutTellingThe
 
 TEST_F(RtcPeerConnectionTest, ARelayCarriesTheCallOverUdpAndTcp) {
     const TurnServer turn;
-    RtcStack relayedStack({.localAddress = "127.0.0.1", .relayOnly = true});
+    RtcStack relayedStack(LoopbackOnly(/*relayOnly=*/true));
     RtcParty c(relayedStack, {{turn.Uri("turn:localhost:{}"), turn.Username, turn.Password}});
     RtcParty d(relayedStack, {{turn.Uri("turn:127.0.0.1:{}?transport=tcp"), turn.Username, turn.Password}});
     Negotiate(c, d);

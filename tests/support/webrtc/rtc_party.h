@@ -2,11 +2,10 @@
 
 #include <mutex>
 
+#include "support/webrtc/loopback_only.h"
 #include "vorn/engine/webrtc/rtc_peer_connection.h"
 
 namespace Vorn::Testing {
-
-inline const RtcOptions LoopbackOnly{.localAddress = "127.0.0.1"};
 
 /// A peer connection that offers G.722 and keeps what it reports, for the test's thread to read.
 class RtcParty {

@@ -4,7 +4,7 @@
 #include <openssl/x509.h>
 
 #include "vorn/engine/webrtc/formats/sdp.h"
-#include "vorn/engine/webrtc/transport/c_handle.h"
+#include "vorn/engine/core/data/c_handle.h"
 
 namespace Vorn::Engine {
 

@@ -8,7 +8,7 @@
 
 #include <glib.h>
 
-#include "vorn/engine/webrtc/transport/c_handle.h"
+#include "vorn/engine/core/data/c_handle.h"
 
 namespace Vorn::Engine {
 

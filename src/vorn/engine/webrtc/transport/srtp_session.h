@@ -3,7 +3,7 @@
 #include <srtp2/srtp.h>
 
 #include "vorn/engine/core/data/bytes.h"
-#include "vorn/engine/webrtc/transport/c_handle.h"
+#include "vorn/engine/core/data/c_handle.h"
 
 namespace Vorn::Engine {
 
