@@ -1,0 +1,40 @@
+#include "vorn/networking/ids/network_id.h"
+
+#include <charconv>
+
+#include "vorn/engine/core/data/text.h"
+#include "vorn/engine/core/system/log.h"
+#include "vorn/networking/ids/id_generator.h"
+
+namespace Vorn::Messaging {
+
+NetworkId NetworkId::Unique() {
+    return IdGenerator::GenerateUnique();
+}
+
+NetworkId NetworkId::Parse(std::optional<std::string_view> text) {
+    if (!text) return {};
+    std::string undashed(*text);
+    std::erase(undashed, '-');
+
+    const std::string_view digits = Trim(undashed);
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+    if (error != std::errc() || end != digits.data() + digits.size()) {
+        Log::Exception(std::invalid_argument("Invalid Network Id Format " + undashed));
+        return {};
+    }
+    return {static_cast<std::uint32_t>(value >> 32), static_cast<std::uint32_t>(value)};
+}
+
+std::string NetworkId::ToString() const {
+    std::string text = "00000000-00000000";
+    for (int digit = 0; digit < 8; ++digit) {
+        constexpr std::string_view hex = "0123456789abcdef";
+        text[7 - digit] = hex[b >> 4 * digit & 0xF];
+        text[16 - digit] = hex[a >> 4 * digit & 0xF];
+    }
+    return text;
+}
+
+}  // namespace Vorn::Messaging

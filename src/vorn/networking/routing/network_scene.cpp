@@ -1,0 +1,150 @@
+#include "vorn/networking/routing/network_scene.h"
+
+#include <fmt/core.h>
+
+#include "vorn/engine/core/system/application.h"
+#include "vorn/networking/ids/id_generator.h"
+#include "vorn/networking/routing/component_lookup.h"
+
+namespace Vorn::Messaging {
+namespace {
+
+struct RootRouter final : Service {
+    Ref<NetworkScene> router;
+};
+
+Ref<NetworkScene>& Root() {
+    return World::Current().Use<RootRouter>().router;
+}
+
+/// Tells whether `component` was there to take the message.
+bool Deliver(const Ref<INetworkComponent>& component, const ReferenceCountedSceneGraphMessage& message) {
+    try {
+        if (!component) return false;
+        component->ProcessMessage(message);
+        return true;
+    } catch (const DestroyedObjectError&) {
+        if (component) throw;
+        return false;
+    }
+}
+
+}  // namespace
+
+NetworkContext NetworkScene::Register(Component& component, INetworkComponent& receiver, ComponentId componentId) {
+    NetworkScene& router = RequireNetworkScene(component);
+    auto* identity = dynamic_cast<INetworkObject*>(&component);
+    if (!identity) identity = component.Object().FindInAncestors<INetworkObject>();
+    if (!identity) {
+        throw std::logic_error(fmt::format("\"{}\" has no network object at or above it.", component.Object().name));
+    }
+
+    auto& table = router.objectProperties;
+    auto entry = std::ranges::find(table, identity, [](const auto& known) { return known.identity.Get(); });
+    if (entry == table.end()) entry = table.insert(entry, {identity});
+    entry->components[componentId] = receiver;
+    return {router, identity, componentId, receiver};
+}
+
+NetworkScene* NetworkScene::FindNetworkScene(const Component& component) {
+    if (auto* above = component.Object().FindInAncestors<NetworkScene>()) return above;
+    if (auto* root = Root().Get()) return root;
+    return Extensions::FindInWideningSubtrees<NetworkScene>(component.Object());
+}
+
+NetworkScene& NetworkScene::RequireNetworkScene(const Component& component) {
+    NetworkScene* router = FindNetworkScene(component);
+    if (!router) throw std::logic_error(fmt::format("There is no NetworkScene for \"{}\".", component.Object().name));
+    return *router;
+}
+
+NetworkId NetworkScene::ObjectIdFromName(const Component& namedObject) {
+    SceneObject& object = namedObject.Object();
+    Ref<SceneObject>& holder = RequireNetworkScene(namedObject).existingIdAssignments[object.name];
+    if (holder) throw std::logic_error("Cannot add multiple objects of the same name.");
+    holder = object;
+    return IdGenerator::GenerateFromName(object.name);
+}
+
+void NetworkScene::AddConnection(std::shared_ptr<Networking::INetworkConnection> connection) {
+    connections.push_back(std::move(connection));
+}
+
+void NetworkScene::Send(const Networking::MessageHandle& message) {
+    for (const auto& connection : connections) connection->Send(message);
+}
+
+void NetworkScene::Dispose() {
+    for (const auto& connection : std::exchange(connections, {})) {
+        try {
+            connection->Dispose();
+        } catch (const std::exception&) {
+            // There is nothing left to do about it, and the others must still be closed.
+        }
+    }
+}
+
+void NetworkScene::OnCreate() {
+    World::Current().App().runInBackground = true;
+    if (Object().Parent()) {
+        for (NetworkScene* other : Object().FindAll<NetworkScene>()) {
+            if (other != this) other->DestroyNow();
+        }
+    } else {
+        ClaimRoot();
+    }
+    if (auto* observer = Extensions::GetClosestComponent<IRouterObserver>(*this)) observer->OnRouterCreated(*this);
+}
+
+void NetworkScene::ClaimRoot() {
+    if (Root()) {
+        Object().SetActive(false);
+        Object().Destroy();
+    } else {
+        Root() = this;
+        Extensions::MakePersistent(Object());
+    }
+}
+
+void NetworkScene::OnFrame() {
+    std::erase_if(objectProperties, [](const ObjectProperties& entry) { return !entry.identity; });
+    ReceiveConnectionMessages();
+}
+
+void NetworkScene::ReceiveConnectionMessages() {
+    // By index, since a handler may add a connection or dispose the router.
+    for (std::size_t i = 0; i < connections.size();) {
+        auto buffer = connections[i]->Receive();
+        if (!buffer) {
+            ++i;
+        } else if (buffer->length >= ReferenceCountedSceneGraphMessage::HeaderSize) {
+            Drain drain = Drain::GoOn;
+            Log::Guard([&] { drain = Dispatch(ReferenceCountedSceneGraphMessage(std::move(buffer))); });
+            if (drain == Drain::Stop) return;
+        }
+    }
+}
+
+NetworkScene::Drain NetworkScene::Dispatch(const ReferenceCountedSceneGraphMessage& message) {
+    const NetworkId objectId = message.ObjectId();
+    const ComponentId componentId = message.ComponentId();
+
+    matching.clear();
+    for (const ObjectProperties& entry : objectProperties) {
+        const INetworkObject* identity = entry.identity.Get();
+        if (identity && identity->Id() == objectId) matching.push_back(&entry - objectProperties.data());
+    }
+
+    for (const std::size_t index : matching) {
+        const auto found = objectProperties[index].components.find(componentId);
+        if (found == objectProperties[index].components.end()) continue;
+        const Ref<INetworkComponent> component = found->second;
+        if (!Deliver(component, message)) {
+            std::erase_if(objectProperties[index].components, [](const auto& known) { return !known.second; });
+            return Drain::Stop;
+        }
+    }
+    return Drain::GoOn;
+}
+
+}  // namespace Vorn::Messaging

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <map>
+
+#include "vorn/engine/core/core.h"
+#include "vorn/networking/routing/network_connection.h"
+#include "vorn/networking/routing/network_context.h"
+
+namespace Vorn::Messaging {
+
+/// Is told of each router that it is the closest observer of.
+class IRouterObserver {
+public:
+    virtual ~IRouterObserver() = default;
+
+    /// May come before the observer's own `OnCreate`.
+    virtual void OnRouterCreated(NetworkScene& router) = 0;
+};
+
+/// The router, and so the hub of one peer: each frame it hands the messages of its connections to the components they
+/// address, and what a component sends it puts on every connection.
+///
+/// On an object without a parent it is the root router, which is kept across scene loads; a second one destroys its own
+/// object. Below another object it serves its own subtree, so one world can hold several peers.
+class NetworkScene final : public Component, public INetworkObject {
+public:
+    /// Registers `component` with its router, under the nearest network object at or above it and in place of any
+    /// earlier component of that type there. Throws if there is no router or no network object.
+    template <class T>
+    static NetworkContext Register(T& component) {
+        return Register(component, component, GetComponentId(component));
+    }
+
+    /// The router that serves `component`: the nearest at or above it, else the root router, else the nearest in the
+    /// subtree of its object or of an ancestor; or null.
+    static NetworkScene* FindNetworkScene(const Component& component);
+
+    /// The first active `T` at or below the router that serves `component`: its own peer's `T`; or null.
+    template <class T>
+    static T* FindInPeer(const Component& component) {
+        const NetworkScene* router = FindNetworkScene(component);
+        return router ? router->Object().FindInSubtree<T>() : nullptr;
+    }
+
+    /// An id made from the name of the component's object, and so the same on every peer. Throws if there is no router,
+    /// or if an object that still exists has taken that name on it.
+    static NetworkId ObjectIdFromName(const Component& namedObject);
+
+    template <class T>
+    static ComponentId GetComponentId() {
+        return ComponentIdExtensions::GetComponentId<T>();
+    }
+
+    template <class T>
+    static ComponentId GetComponentId(const T& component) {
+        return ComponentIdExtensions::GetComponentId<T>(typeid(component));
+    }
+
+    static NetworkId GenerateUniqueId() { return NetworkId::Unique(); }
+
+    NetworkId Id() const override { return id; }
+
+    /// It stays until the router is disposed.
+    void AddConnection(std::shared_ptr<Networking::INetworkConnection> connection);
+
+    /// Puts the one buffer on every connection.
+    void Send(const Networking::MessageHandle& message);
+
+    /// Disposes and drops every connection.
+    void Dispose();
+
+private:
+    struct ObjectProperties {
+        Ref<INetworkObject> identity;
+        std::map<ComponentId, Ref<INetworkComponent>> components;
+    };
+
+    enum class Drain { GoOn, Stop };
+
+    static NetworkContext Register(Component& component, INetworkComponent& receiver, ComponentId componentId);
+    static NetworkScene& RequireNetworkScene(const Component& component);
+
+    void OnCreate() override;
+    void OnFrame() override;
+    void OnDestroy() override { Dispose(); }
+
+    void ClaimRoot();
+    void ReceiveConnectionMessages();
+    Drain Dispatch(const ReferenceCountedSceneGraphMessage& message);
+
+    NetworkId id = GenerateUniqueId();
+    std::vector<std::shared_ptr<Networking::INetworkConnection>> connections;
+    std::vector<ObjectProperties> objectProperties;
+    std::vector<std::size_t> matching;  ///< Indices rather than pointers, since a handler may register.
+    std::map<std::string, Ref<SceneObject>> existingIdAssignments;
+};
+
+}  // namespace Vorn::Messaging

@@ -1,0 +1,53 @@
+#pragma once
+
+// On every transport a message travels as a frame: its length as a signed 32-bit little-endian number, then its bytes.
+
+#include <array>
+
+#include "vorn/networking/messages/message_pool.h"
+
+namespace Vorn::Networking {
+
+namespace Packing {
+
+/// Little-endian. Both throw if the four bytes lie outside `array`.
+inline void GetBytes(std::int32_t value, ByteSpan array, std::size_t offset) {
+    WriteNumber<std::int32_t>(array, offset, value);
+}
+
+inline std::int32_t GetInt(ByteView array, std::size_t offset) {
+    return ReadNumber<std::int32_t>(array, offset);
+}
+
+}  // namespace Packing
+
+using FrameHeader = std::array<std::uint8_t, 4>;
+
+inline FrameHeader HeaderFor(const ReferenceCountedMessage& message) {
+    FrameHeader header;
+    Packing::GetBytes(static_cast<std::int32_t>(message.length), header, 0);
+    return header;
+}
+
+/// Puts messages together from a stream of frames, however it is cut into pieces.
+class FrameReader {
+public:
+    /// Four bytes from a stranger can make the reader set aside no more than this.
+    static constexpr std::int32_t LongestMessage = 64 << 20;
+
+    explicit FrameReader(MessagePool& pool) : pool(pool) {}
+
+    /// Consumes `input` up to the end of the next frame and returns its message, or consumes all of it and returns
+    /// nothing. Throws for a length that is negative or too large, after which the stream is lost.
+    MessageHandle Read(ByteView& input);
+
+private:
+    bool Fill(ByteSpan target, ByteView& input);
+
+    MessagePool& pool;
+    FrameHeader header{};
+    MessageHandle message;  ///< Empty while the header is being read.
+    std::size_t filled = 0;
+};
+
+}  // namespace Vorn::Networking

@@ -1,0 +1,63 @@
+#include "vorn/networking/transports/ip_endpoint.h"
+
+#include <charconv>
+#include <cstring>
+#include <memory>
+
+#include <fmt/core.h>
+#include <netdb.h>
+
+#include "vorn/engine/core/data/text.h"
+
+namespace Vorn::Networking {
+namespace {
+
+IpEndpoint LookUp(const std::string& host, std::string_view port, const addrinfo& hints) {
+    const std::string service = std::to_string(IpEndpoint::ParsePort(port));
+    addrinfo* list = nullptr;
+    if (const int error = getaddrinfo(host.c_str(), service.c_str(), &hints, &list)) {
+        throw std::invalid_argument(fmt::format("Cannot resolve the address \"{}\": {}", host, gai_strerror(error)));
+    }
+    const std::unique_ptr<addrinfo, void (*)(addrinfo*)> first(list, freeaddrinfo);
+    IpEndpoint endpoint{.size = first->ai_addrlen};
+    std::memcpy(&endpoint.storage, first->ai_addr, first->ai_addrlen);
+    return endpoint;
+}
+
+}  // namespace
+
+IpEndpoint IpEndpoint::Resolve(const std::string& host, std::string_view port) {
+    return LookUp(host, port, {.ai_flags = AI_NUMERICSERV, .ai_socktype = SOCK_STREAM});
+}
+
+IpEndpoint IpEndpoint::ParseIPv4(const std::string& address, std::string_view port) {
+    return LookUp(address, port, {.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV, .ai_family = AF_INET});
+}
+
+std::uint16_t IpEndpoint::ParsePort(std::string_view text) {
+    const std::string_view digits = Trim(text);
+    std::uint16_t port = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+    if (error != std::errc() || end != digits.data() + digits.size()) {
+        throw std::invalid_argument(fmt::format("\"{}\" is not a port number.", text));
+    }
+    return port;
+}
+
+std::string IpEndpoint::Address() const {
+    char text[NI_MAXHOST] = "";
+    getnameinfo(Raw(), size, text, sizeof text, nullptr, 0, NI_NUMERICHOST);
+    return text;
+}
+
+std::uint16_t IpEndpoint::Port() const {
+    char text[NI_MAXSERV] = "0";
+    getnameinfo(Raw(), size, nullptr, 0, text, sizeof text, NI_NUMERICSERV);
+    return ParsePort(text);
+}
+
+std::string IpEndpoint::ToString() const {
+    return fmt::format(fmt::runtime(storage.ss_family == AF_INET6 ? "[{}]:{}" : "{}:{}"), Address(), Port());
+}
+
+}  // namespace Vorn::Networking

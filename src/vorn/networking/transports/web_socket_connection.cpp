@@ -1,0 +1,194 @@
+#include "vorn/networking/transports/web_socket_connection.h"
+
+#include <utility>
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/websocket/stream.hpp>
+#include <fmt/core.h>
+
+#include "vorn/engine/core/system/log.h"
+#include "vorn/networking/structures/lock_free_queue.h"
+#include "vorn/networking/transports/io/frame.h"
+#include "vorn/networking/transports/io/io_threads.h"
+#include "vorn/networking/transports/io/outbox.h"
+#include "vorn/networking/transports/ip_endpoint.h"
+
+namespace Vorn::Networking {
+namespace {
+
+namespace asio = boost::asio;
+namespace websocket = boost::beast::websocket;
+using asio::use_awaitable;
+using asio::ip::tcp;
+using Task = asio::awaitable<void>;
+
+constexpr std::size_t ReceiveBufferSize = 10000;
+constexpr std::chrono::seconds ClosingTime{2};
+
+std::string_view WithoutBrackets(std::string_view host) {
+    return host.starts_with('[') && host.ends_with(']') ? host.substr(1, host.size() - 2) : host;
+}
+
+}  // namespace
+
+/// Its three tasks all run on the one thread that calls `Run`.
+class WebSocketConnection::Link {
+public:
+    explicit Link(const ConnectionDefinition& definition)
+        : host(definition.send_to_ip), port(definition.send_to_port) {}
+
+    void Run() {
+        Start(Connect());
+        io.run();
+        ended = true;
+    }
+
+    void Send(MessageHandle message) {
+        if (disposed) throw std::logic_error("A WebSocket connection cannot send once it is disposed.");
+        if (outbox.Push(std::move(message))) asio::post(io, [this] { senderPause.cancel(); });
+    }
+
+    void Dispose() {
+        if (disposed.exchange(true)) return;
+        outbox.Close();
+        asio::post(io, [this] {
+            if (finished) return;
+            senderPause.cancel();
+            closingDeadline.expires_after(ClosingTime);
+            closingDeadline.async_wait([this](auto) { Finish(); });
+        });
+    }
+
+    LockFreeQueue<MessageHandle> received;
+    std::atomic<bool> ended = false;
+
+private:
+    /// A failure of any task leaves the stream useless to the others. Only the first one is news.
+    void Start(Task task) {
+        asio::co_spawn(io, std::move(task), [this](const std::exception_ptr& failure) {
+            if (!failure) return;
+            if (!finished && !disposed) Report(failure);
+            Finish();
+        });
+    }
+
+    void Report(const std::exception_ptr& failure) const {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const boost::system::system_error& error) {
+            Log::Exception(std::runtime_error(fmt::format("ws://{}:{}: {}", host, port, error.code().message())));
+        } catch (...) {
+            Log::CurrentException();
+        }
+    }
+
+    /// Ends every wait, so that the tasks and then `Run` return.
+    void Finish() {
+        finished = true;
+        outbox.Abandon();
+        senderPause.cancel();
+        closingDeadline.cancel();
+        boost::system::error_code ignored;
+        stream.next_layer().close(ignored);
+    }
+
+    Task Connect() {
+        const std::string service = std::to_string(IpEndpoint::ParsePort(port));
+        const auto endpoints = tcp::resolver(io).resolve(WithoutBrackets(host), service);
+        co_await asio::async_connect(stream.next_layer(), endpoints, use_awaitable);
+        stream.next_layer().set_option(tcp::no_delay(true));
+
+        stream.binary(true);
+        stream.auto_fragment(false);
+        stream.read_message_max(0);  // Messages are read piece by piece, and the frame reader has the limit.
+        const std::string authority = host + ':' + service;
+        co_await stream.async_handshake(authority, "/", use_awaitable);
+
+        Start(ReceiveMessages());
+        Start(SendMessages());
+    }
+
+    Task ReceiveMessages() {
+        FrameReader reader(MessagePool::Shared());
+        for (Bytes buffer(ReceiveBufferSize);;) {
+            boost::system::error_code error;
+            const std::size_t count =
+                co_await stream.async_read_some(asio::buffer(buffer), asio::redirect_error(use_awaitable, error));
+            if (error == websocket::error::closed) co_return Finish();
+            if (error) throw boost::system::system_error(error);
+
+            for (ByteView input(buffer.data(), count); MessageHandle message = reader.Read(input);) {
+                if (!input.empty() || !stream.is_message_done()) {
+                    Log::Info("Unexpected message fragmentation across WebSocket frames.");
+                }
+                received.Enqueue(std::move(message));
+            }
+        }
+    }
+
+    Task SendMessages() {
+        for (std::vector<MessageHandle> batch; outbox.Take(batch);) {
+            if (batch.empty()) co_await Pause();
+            for (const MessageHandle& message : batch) {
+                if (!stream.is_open()) co_return;  // The server is closing, and the receiving task will see to it.
+                const FrameHeader header = HeaderFor(*message);
+                co_await stream.async_write_some(false, asio::buffer(header), use_awaitable);
+                if (!stream.is_open()) co_return;
+                co_await stream.async_write_some(true, asio::buffer(message->Data().data(), message->length),
+                                                 use_awaitable);
+            }
+        }
+        const websocket::close_reason reason(websocket::close_code::normal, "OK");
+        if (!finished) co_await stream.async_close(reason, use_awaitable);
+        Finish();
+    }
+
+    Task Pause() {
+        boost::system::error_code cancelled;
+        co_await senderPause.async_wait(asio::redirect_error(use_awaitable, cancelled));
+    }
+
+    const std::string host;
+    const std::string port;
+    Outbox outbox;
+    std::atomic<bool> disposed = false;
+    bool finished = false;
+
+    asio::io_context io;
+    websocket::stream<tcp::socket, false> stream{io};
+    asio::steady_timer senderPause{io, asio::steady_timer::time_point::max()};
+    asio::steady_timer closingDeadline{io};
+};
+
+WebSocketConnection::WebSocketConnection(const ConnectionDefinition& definition)
+    : link(std::make_shared<Link>(definition)) {
+    IoThreads::Start([link = link] { link->Run(); }, [link = link] { link->Dispose(); });
+}
+
+WebSocketConnection::~WebSocketConnection() {
+    Dispose();
+}
+
+MessageHandle WebSocketConnection::Receive() {
+    return link->received.Dequeue().value_or(MessageHandle());
+}
+
+void WebSocketConnection::Send(MessageHandle message) {
+    link->Send(std::move(message));
+}
+
+void WebSocketConnection::Dispose() {
+    link->Dispose();
+}
+
+bool WebSocketConnection::HasEnded() const {
+    return link->ended;
+}
+
+}  // namespace Vorn::Networking
