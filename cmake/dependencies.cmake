@@ -9,6 +9,6 @@ find_package(spdlog CONFIG REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
 
 find_package(PkgConfig REQUIRED)
-foreach(module sdl2 epoxy freetype2 spng bullet openal openxr spandsp nice libsrtp2)
+foreach(module sdl2 x11 epoxy freetype2 harfbuzz spng bullet openal openxr spandsp nice libsrtp2)
     pkg_check_modules(${module} REQUIRED QUIET IMPORTED_TARGET ${module})
 endforeach()

@@ -27,14 +27,20 @@ NetworkId NetworkId::Parse(std::optional<std::string_view> text) {
     return {static_cast<std::uint32_t>(value >> 32), static_cast<std::uint32_t>(value)};
 }
 
-std::string NetworkId::ToString() const {
-    std::string text = "00000000-00000000";
+std::array<char, 17> NetworkId::ToChars() const {
+    std::array<char, 17> text;
+    text[8] = '-';
     for (int digit = 0; digit < 8; ++digit) {
         constexpr std::string_view hex = "0123456789abcdef";
         text[7 - digit] = hex[b >> 4 * digit & 0xF];
         text[16 - digit] = hex[a >> 4 * digit & 0xF];
     }
     return text;
+}
+
+std::string NetworkId::ToString() const {
+    const auto text = ToChars();
+    return {text.begin(), text.end()};
 }
 
 }  // namespace Vorn::Messaging

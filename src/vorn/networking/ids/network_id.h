@@ -37,6 +37,7 @@ struct NetworkId {
     static NetworkId Parse(std::optional<std::string_view> text);
 
     /// `b`, a dash and `a`, each as eight lower-case hexadecimal digits.
+    std::array<char, 17> ToChars() const;
     std::string ToString() const;
 
     void ToBytes(ByteSpan bytes, std::size_t offset) const {

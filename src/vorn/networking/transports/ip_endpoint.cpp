@@ -16,7 +16,7 @@ IpEndpoint LookUp(const std::string& host, std::string_view port, const addrinfo
     const std::string service = std::to_string(IpEndpoint::ParsePort(port));
     addrinfo* list = nullptr;
     if (const int error = getaddrinfo(host.c_str(), service.c_str(), &hints, &list)) {
-        throw std::invalid_argument(fmt::format("Cannot resolve the address \"{}\": {}", host, gai_strerror(error)));
+        throw std::invalid_argument(fmt::format("Cannot resolve the address \"{}\": {}.", host, gai_strerror(error)));
     }
     const std::unique_ptr<addrinfo, void (*)(addrinfo*)> first(list, freeaddrinfo);
     IpEndpoint endpoint{.size = first->ai_addrlen};
@@ -32,6 +32,16 @@ IpEndpoint IpEndpoint::Resolve(const std::string& host, std::string_view port) {
 
 IpEndpoint IpEndpoint::ParseIPv4(const std::string& address, std::string_view port) {
     return LookUp(address, port, {.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV, .ai_family = AF_INET});
+}
+
+std::pair<std::string, std::string> IpEndpoint::SplitHostAndPort(std::string_view address) {
+    const auto colon = address.rfind(':');
+    std::string_view host = address.substr(0, colon);
+    if (host.starts_with('[') && host.ends_with(']')) host = host.substr(1, host.size() - 2);
+    if (colon == std::string_view::npos || host.empty()) {
+        throw std::invalid_argument(fmt::format("\"{}\" is not of the form HOST:PORT.", address));
+    }
+    return {std::string(host), std::to_string(ParsePort(address.substr(colon + 1)))};
 }
 
 std::uint16_t IpEndpoint::ParsePort(std::string_view text) {

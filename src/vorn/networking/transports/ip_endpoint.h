@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include <sys/socket.h>
 
@@ -20,6 +21,9 @@ struct IpEndpoint {
 
     /// As `Resolve`, for a literal IPv4 address only.
     static IpEndpoint ParseIPv4(const std::string& address, std::string_view port);
+
+    /// Takes "host:port" or "[host]:port" apart. Throws if either is missing, or the port is not a number.
+    static std::pair<std::string, std::string> SplitHostAndPort(std::string_view address);
 
     /// Throws unless `text` is a decimal port number.
     static std::uint16_t ParsePort(std::string_view text);

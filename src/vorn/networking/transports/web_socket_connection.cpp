@@ -31,17 +31,13 @@ using Task = asio::awaitable<void>;
 constexpr std::size_t ReceiveBufferSize = 10000;
 constexpr std::chrono::seconds ClosingTime{2};
 
-std::string_view WithoutBrackets(std::string_view host) {
-    return host.starts_with('[') && host.ends_with(']') ? host.substr(1, host.size() - 2) : host;
-}
-
 }  // namespace
 
 /// Its three tasks all run on the one thread that calls `Run`.
 class WebSocketConnection::Link {
 public:
     explicit Link(const ConnectionDefinition& definition)
-        : host(definition.send_to_ip), port(definition.send_to_port) {}
+        : authority(definition.send_to_ip + ':' + definition.send_to_port) {}
 
     void Run() {
         Start(Connect());
@@ -82,7 +78,7 @@ private:
         try {
             std::rethrow_exception(failure);
         } catch (const boost::system::system_error& error) {
-            Log::Exception(std::runtime_error(fmt::format("ws://{}:{}: {}", host, port, error.code().message())));
+            Log::Exception(std::runtime_error(fmt::format("ws://{}: {}", authority, error.code().message())));
         } catch (...) {
             Log::CurrentException();
         }
@@ -99,15 +95,14 @@ private:
     }
 
     Task Connect() {
-        const std::string service = std::to_string(IpEndpoint::ParsePort(port));
-        const auto endpoints = tcp::resolver(io).resolve(WithoutBrackets(host), service);
+        const auto [host, port] = IpEndpoint::SplitHostAndPort(authority);
+        const auto endpoints = tcp::resolver(io).resolve(host, port);
         co_await asio::async_connect(stream.next_layer(), endpoints, use_awaitable);
         stream.next_layer().set_option(tcp::no_delay(true));
 
         stream.binary(true);
         stream.auto_fragment(false);
         stream.read_message_max(0);  // Messages are read piece by piece, and the frame reader has the limit.
-        const std::string authority = host + ':' + service;
         co_await stream.async_handshake(authority, "/", use_awaitable);
 
         Start(ReceiveMessages());
@@ -154,8 +149,7 @@ private:
         co_await senderPause.async_wait(asio::redirect_error(use_awaitable, cancelled));
     }
 
-    const std::string host;
-    const std::string port;
+    const std::string authority;
     Outbox outbox;
     std::atomic<bool> disposed = false;
     bool finished = false;

@@ -6,7 +6,6 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <unistd.h>
 
 namespace Vorn::Networking {
 namespace {
@@ -22,14 +21,6 @@ bool ShouldTryAgain() {
 }
 
 }  // namespace
-
-Descriptor::Descriptor(int result, const char* call) : number(result) {
-    if (result < 0) Fail(call);
-}
-
-Descriptor::~Descriptor() {
-    if (number >= 0) close(number);
-}
 
 Interrupter::Interrupter() : signal(eventfd(0, EFD_CLOEXEC), "Cannot make an event") {}
 

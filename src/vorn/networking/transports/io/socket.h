@@ -2,35 +2,15 @@
 
 #include <atomic>
 #include <chrono>
-#include <optional>
 #include <system_error>
-#include <utility>
 
 #include <sys/uio.h>
 
 #include "vorn/engine/core/data/bytes.h"
+#include "vorn/engine/core/system/descriptor.h"
 #include "vorn/networking/transports/ip_endpoint.h"
 
 namespace Vorn::Networking {
-
-/// Owns a file descriptor.
-class Descriptor {
-public:
-    Descriptor() = default;
-    /// Takes the result of a call that opens one; throws `std::system_error` if that failed.
-    Descriptor(int result, const char* call);
-    Descriptor(Descriptor&& other) noexcept : number(std::exchange(other.number, -1)) {}
-    Descriptor& operator=(Descriptor other) noexcept {
-        std::swap(number, other.number);
-        return *this;
-    }
-    ~Descriptor();
-
-    int Number() const { return number; }
-
-private:
-    int number = -1;
-};
 
 /// Thrown out of a wait that an `Interrupter` has ended.
 struct Interrupted {};

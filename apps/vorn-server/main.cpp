@@ -1,0 +1,96 @@
+#include <csignal>
+#include <fstream>
+
+#include <CLI/CLI.hpp>
+#include <fmt/core.h>
+#include <sys/resource.h>
+
+#include "vorn/engine/core/data/json.h"
+#include "vorn/engine/core/data/text.h"
+#include "vorn/server/standalone_server.h"
+
+namespace Vorn::Server {
+namespace {
+
+struct IceServer {
+    std::string uri;
+    std::string username;
+    std::string password;
+};
+BOOST_DESCRIBE_STRUCT(IceServer, (), (uri, username, password))
+
+struct IceServerList {
+    std::vector<IceServer> servers;
+};
+BOOST_DESCRIBE_STRUCT(IceServerList, (), (servers))
+
+/// Checked here, once, rather than by every peer that joins.
+std::string ReadIceServers(const std::string& path) {
+    std::string text;
+    if (std::ifstream in(path); !in || std::getline(in, text, '\0').bad()) {
+        throw std::runtime_error(fmt::format("Cannot read {}.", path));
+    }
+    try {
+        FromJson<IceServerList>(text);
+    } catch (const JsonError&) {
+        throw std::runtime_error(
+            path + R"( is not JSON of the form {"servers":[{"uri":"...","username":"...","password":"..."}]}.)");
+    }
+    return std::string(Trim(text));
+}
+
+/// Each peer takes a descriptor, and the usual limit is a thousand.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+void ServeUntilSignalled(const ServerOptions& options) {
+    // Blocked before the server's thread starts, so that only the wait below takes them.
+    sigset_t endings;
+    sigemptyset(&endings);
+    sigaddset(&endings, SIGINT);
+    sigaddset(&endings, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &endings, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);  // Whoever read the log may go away.
+
+    RaiseDescriptorLimit();
+    const StandaloneServer server(options);
+    for (const auto& address : server.Addresses()) fmt::print("Listening on {}\n", address.ToString());
+    std::fflush(stdout);
+
+    int received = 0;
+    sigwait(&endings, &received);
+}
+
+}  // namespace
+}  // namespace Vorn::Server
+
+int main(int argc, char** argv) try {
+    using namespace Vorn::Server;
+    ServerOptions options;
+    std::string iceServersFile;
+
+    CLI::App app(
+        "The Vorn room server. With no listener named, it opens 127.0.0.1:7420 (TCP) and 127.0.0.1:7421 (WebSocket).",
+        "vorn-server");
+    app.add_option("--tcp", options.tcp, "Listen for TCP peers")->option_text("HOST:PORT");
+    app.add_option("--ws", options.webSocket, "Listen for WebSocket peers")->option_text("HOST:PORT");
+    app.add_option("--ice-servers", iceServersFile, "JSON with the STUN and TURN servers for voice")
+        ->option_text("FILE");
+    app.set_version_flag("--version", VORN_VERSION);
+    CLI11_PARSE(app, argc, argv);
+
+    if (options.tcp.empty() && options.webSocket.empty()) {
+        options.tcp = {"127.0.0.1:7420"};
+        options.webSocket = {"127.0.0.1:7421"};
+    }
+    if (!iceServersFile.empty()) options.iceServers = ReadIceServers(iceServersFile);
+    ServeUntilSignalled(options);
+    return 0;
+} catch (const std::exception& failure) {
+    std::fprintf(stderr, "%s\n", failure.what());
+    return 1;
+}

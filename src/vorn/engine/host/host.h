@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "vorn/engine/core/scene/world.h"
+#include "vorn/engine/core/system/application.h"
+#include "vorn/engine/graphics/resources/image.h"
+#include "vorn/engine/host/quit_signals.h"
+
+namespace Vorn::Engine {
+
+class Window;
+
+struct HostOptions {
+    ApplicationOptions application;
+    std::string title = "Vorn";
+    PixelSize screenSize{1280, 720};
+    bool headless = false;                ///< No window and no devices, at 60 frames a second.
+    bool soundWhenHeadless = false;       ///< Uses the speakers and the microphone even so.
+    std::optional<std::uint64_t> frames;  ///< Ends the run after this many.
+    std::filesystem::path screenshot;     ///< Where to save the main camera's last picture, headless or not.
+};
+
+/// Gives a world the machine's devices and runs it in real time. Destroying the host destroys the world.
+/// What needs no device, such as physics, joins the world by itself at its first use.
+///
+///     Host host(options);
+///     host.GetWorld().RegisterScene(MyScene());
+///     host.GetWorld().LoadScene("Mine");
+///     host.Run();
+class Host {
+public:
+    /// Throws, with one sentence for the user, if the window or the screenshot needs graphics that are not there.
+    explicit Host(HostOptions options);
+    ~Host();
+
+    World& GetWorld() { return world; }
+
+    /// Runs frames until they are all done, the window is closed, or SIGINT or SIGTERM comes. Throws if the screenshot
+    /// cannot be taken.
+    void Run();
+
+private:
+    void OpenGraphics();
+    bool IsOver() const;
+
+    /// Returns the least time that the frame should take.
+    std::chrono::nanoseconds RunFrame();
+    void SaveScreenshot() const;
+
+    HostOptions options;
+    QuitSignals signals;  ///< Outlasts the world, so that a second signal does not cut its end short.
+    World world;
+    std::unique_ptr<Window> window;
+};
+
+}  // namespace Vorn::Engine

@@ -1,0 +1,122 @@
+#pragma once
+
+// The records that room clients and room servers exchange. Their fields stand in the order of the wire.
+
+#include "vorn/engine/core/data/json.h"
+#include "vorn/networking/ids/component_id.h"
+#include "vorn/networking/ids/network_id.h"
+#include "vorn/rooms/protocol/room.h"
+
+namespace Vorn::Rooms::Messages {
+
+inline constexpr std::string_view ProtocolVersion = "0.0.4";
+
+/// Requests go to this object. Answers go to the same component of the peer's router.
+inline constexpr Messaging::NetworkId RoomServerObjectId{1};
+inline constexpr Messaging::ComponentId RoomServerComponentId = 1;
+
+/// The envelope of every request and answer.
+struct Message {
+    std::string type;
+    std::string args;  ///< The JSON text of the record that `type` calls for.
+
+    Message() = default;
+
+    template <class Record>
+    Message(std::string_view type, const Record& args) : type(type), args(ToJson(args)) {}
+
+    /// Throws `JsonError` if `args` is not that record.
+    template <class Record>
+    Record Args() const {
+        return FromJson<Record>(args);
+    }
+};
+BOOST_DESCRIBE_STRUCT(Message, (), (type, args))
+
+struct PeerInfo {
+    std::string uuid;
+    Messaging::NetworkId networkId;
+    Dictionaries::SerializableDictionary properties;
+
+    bool IsSamePeer(const PeerInfo& other) const { return uuid == other.uuid && networkId == other.networkId; }
+};
+BOOST_DESCRIBE_STRUCT(PeerInfo, (), (uuid, networkId, properties))
+
+/// As an `IRoom` it is read-only: `Set` only logs an error.
+struct RoomInfo : IRoom {
+    std::string name;
+    std::string uuid;
+    std::string joincode;
+    bool publish = false;
+    Dictionaries::SerializableDictionary properties;
+
+    const std::string& Name() const override { return name; }
+    const std::string& UUID() const override { return uuid; }
+    const std::string& JoinCode() const override { return joincode; }
+    bool Publish() const override { return publish; }
+    void Set(std::string_view key, std::string_view value) override;
+
+private:
+    const Dictionaries::SerializableDictionary& Properties() const override { return properties; }
+};
+BOOST_DESCRIBE_STRUCT(RoomInfo, (), (name, uuid, joincode, publish, properties))
+
+/// Asks for the room with `uuid`, else the one with `joincode`, else a new one with `name` and `publish`.
+struct JoinRequest {
+    std::string uuid;
+    std::string joincode;
+    std::string name;
+    bool publish = false;
+    PeerInfo peer;
+};
+BOOST_DESCRIBE_STRUCT(JoinRequest, (), (uuid, joincode, name, publish, peer))
+
+struct RejectedArgs {
+    std::string reason;
+    JoinRequest joinArgs;
+};
+BOOST_DESCRIBE_STRUCT(RejectedArgs, (), (reason, joinArgs))
+
+struct LeaveRequest {
+    PeerInfo peer;
+};
+BOOST_DESCRIBE_STRUCT(LeaveRequest, (), (peer))
+
+struct SetRoom {
+    RoomInfo room;
+    std::vector<PeerInfo> peers;
+};
+BOOST_DESCRIBE_STRUCT(SetRoom, (), (room, peers))
+
+struct DiscoverRoomsRequest {
+    std::string joincode;
+};
+BOOST_DESCRIBE_STRUCT(DiscoverRoomsRequest, (), (joincode))
+
+struct DiscoverRoomsResponse {
+    std::string version;
+    std::vector<RoomInfo> rooms;
+    DiscoverRoomsRequest request;
+};
+BOOST_DESCRIBE_STRUCT(DiscoverRoomsResponse, (), (version, rooms, request))
+
+struct PingRequest {
+    Messaging::NetworkId id;
+};
+BOOST_DESCRIBE_STRUCT(PingRequest, (), (id))
+
+struct PingResponse {
+    std::string sessionId;
+};
+BOOST_DESCRIBE_STRUCT(PingResponse, (), (sessionId))
+
+struct Blob {
+    std::string room;
+    std::string uuid;
+    std::string blob;
+
+    std::string GetKey() const { return room + ":" + uuid; }
+};
+BOOST_DESCRIBE_STRUCT(Blob, (), (room, uuid, blob))
+
+}  // namespace Vorn::Rooms::Messages

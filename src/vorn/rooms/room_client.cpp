@@ -1,0 +1,229 @@
+#include "vorn/rooms/room_client.h"
+
+#include <cmath>
+
+#include <fmt/core.h>
+
+#include "vorn/networking/transports/connections.h"
+#include "vorn/rooms/protocol/messages.h"
+#include "vorn/xr/notifications/player_notifications.h"
+
+namespace Vorn::Rooms {
+
+using namespace Messages;
+namespace PlayerNotifications = XR::Notifications::PlayerNotifications;
+
+class RoomClient::Peer final : public IPeer {
+public:
+    explicit Peer(PeerInfo info) : info(std::move(info)) {}
+
+    const std::string& UUID() const override { return info.uuid; }
+    std::optional<std::string> operator[](std::string_view key) const override { return info.properties[key]; }
+    void Set(std::string_view key, std::string_view value) override { info.properties.Set(key, value); }
+    Messaging::NetworkId NetworkObjectId() const override { return info.networkId; }
+
+    PeerInfo info;
+};
+
+struct RoomClient::CurrentRoom final : RoomInfo {
+    void Set(std::string_view key, std::string_view value) override { properties.Set(key, value); }
+
+    /// Whatever was set here and not yet sent is lost.
+    void Update(RoomInfo received) { RoomInfo::operator=(std::move(received)); }
+};
+
+class RoomClient::TimeoutNotification final : public XR::Notifications::Notification {
+public:
+    explicit TimeoutNotification(double lastReply) : lastReply(lastReply) {}
+
+    std::string Message() const override {
+        return fmt::format("No Connection ({} seconds ago)", std::lround(Time::Real() - lastReply));
+    }
+
+private:
+    double lastReply;
+};
+
+RoomClient::RoomClient()
+    : me(std::make_shared<Peer>(PeerInfo{.uuid = Guid::New().ToString()})), room(std::make_unique<CurrentRoom>()) {
+    OnJoinedRoom.AddListener([](const IRoom& joined) { Log::Info("Joined Room " + joined.Name()); });
+    OnPeerUpdated.SetExisting(*me);
+}
+
+RoomClient::~RoomClient() = default;
+
+IRoom& RoomClient::Room() const {
+    return *room;
+}
+
+IPeer& RoomClient::Me() const {
+    return *me;
+}
+
+IPeer* RoomClient::FindPeer(std::string_view uuid) const {
+    const auto found = std::ranges::find(peers, uuid, &IPeer::UUID);
+    return found != peers.end() ? found->get() : nullptr;
+}
+
+void RoomClient::Join(std::string name, bool publish) {
+    QueueJoin({.name = std::move(name), .publish = publish});
+}
+
+void RoomClient::Join(std::string joincode) {
+    QueueJoin({.joincode = std::move(joincode)});
+}
+
+void RoomClient::Join(const Guid& guid) {
+    QueueJoin({.uuid = guid.ToString()});
+}
+
+void RoomClient::QueueJoin(JoinRequest request) {
+    actions.emplace_back([this, request = std::move(request)]() mutable {
+        request.peer = me->info;
+        SendToServer({"Join", request});
+        me->info.properties.IsUpdated();  // The changes so far have gone with the request.
+    });
+}
+
+void RoomClient::Leave() {
+    actions.emplace_back([this] { SendToServer({"Leave", LeaveRequest{me->info}}); });
+}
+
+void RoomClient::DiscoverRooms(std::string joincode) {
+    SendToServer({"DiscoverRooms", DiscoverRoomsRequest{std::move(joincode)}});
+}
+
+void RoomClient::GetBlob(std::string room, std::string uuid, std::function<void(const std::string&)> callback) {
+    const Blob request{.room = std::move(room), .uuid = std::move(uuid)};
+    blobCallbacks.try_emplace(request.GetKey(), std::move(callback));
+    SendToServer({"GetBlob", request});
+}
+
+std::string RoomClient::SetBlob(std::string room, std::string blob) {
+    const Blob request{std::move(room), Guid::New().ToString(), std::move(blob)};
+    if (!request.blob.empty()) SendToServer({"SetBlob", request});
+    return request.uuid;
+}
+
+void RoomClient::Ping() {
+    pingSent = Time::Real();
+    SendToServer({"Ping", PingRequest{context.networkObject->Id()}});
+}
+
+void RoomClient::Connect(const Networking::ConnectionDefinition& connection) {
+    Object().Require<Messaging::NetworkScene>().AddConnection(Networking::Connections::Resolve(connection));
+}
+
+void RoomClient::SendToServer(const Message& request) const {
+    context.Send(RoomServerObjectId, RoomServerComponentId, ToJson(request));
+}
+
+void RoomClient::OnCreate() {
+    Object().Require<Messaging::NetworkScene>();
+}
+
+void RoomClient::OnFirstFrame() {
+    context = Messaging::NetworkScene::Register(*this);
+    me->info.networkId = context.networkObject->Id();
+    for (const auto& server : servers) Connect(server);
+}
+
+void RoomClient::OnFrame() {
+    if (!context) return;
+    for (const auto& action : std::exchange(actions, {})) action();
+    SendChangedProperties();
+    WatchHeartbeat();
+}
+
+void RoomClient::OnDestroy() {
+    PlayerNotifications::Delete(notification);
+}
+
+void RoomClient::SendChangedProperties() {
+    if (me->info.properties.IsUpdated()) {
+        SendToServer({"UpdatePeer", me->info});
+        OnPeerUpdated.Raise(*me);
+    }
+    if (room->properties.IsUpdated()) SendToServer({"UpdateRoom", static_cast<const RoomInfo&>(*room)});
+}
+
+void RoomClient::WatchHeartbeat() {
+    if (Time::Real() - pingSent > HeartbeatInterval) Ping();
+    if (Time::Real() - pingReceived > HeartbeatTimeout && !notification) {
+        notification = PlayerNotifications::Show(std::make_shared<TimeoutNotification>(pingReceived));
+    }
+}
+
+void RoomClient::ProcessMessage(const Messaging::ReferenceCountedSceneGraphMessage& message) {
+    const auto answer = message.FromJson<Message>();
+    if (answer.type == "SetRoom") {
+        EnterRoom(answer.Args<SetRoom>());
+    } else if (answer.type == "Rejected") {
+        const auto [reason, request] = answer.Args<RejectedArgs>();
+        OnJoinRejected.Raise({reason, request.uuid, request.joincode, request.name, request.publish});
+    } else if (answer.type == "UpdateRoom") {
+        room->Update(answer.Args<RoomInfo>());
+        OnRoomUpdated.Raise(*room);
+    } else if (answer.type == "UpdatePeer") {
+        UpdatePeer(answer.Args<PeerInfo>());
+    } else if (answer.type == "RemovedPeer") {
+        RemovePeer(answer.Args<PeerInfo>().uuid);
+    } else if (answer.type == "Rooms") {
+        ReportRooms(answer.Args<DiscoverRoomsResponse>());
+    } else if (answer.type == "Blob") {
+        DeliverBlob(answer.Args<Blob>());
+    } else if (answer.type == "Ping") {
+        NoteHeartbeat(answer.Args<PingResponse>());
+    }
+}
+
+void RoomClient::EnterRoom(SetRoom args) {
+    room->Update(std::move(args.room));
+    for (const auto& known : Peers()) {
+        if (std::ranges::count(args.peers, known->UUID(), &PeerInfo::uuid) == 0) RemovePeer(known->UUID());
+    }
+    for (PeerInfo& listed : args.peers) UpdatePeer(std::move(listed));
+    OnJoinedRoom.Raise(*room);
+    OnRoomUpdated.Raise(*room);
+}
+
+void RoomClient::UpdatePeer(PeerInfo info) {
+    if (info.uuid == me->UUID()) return;
+    if (auto* known = static_cast<Peer*>(FindPeer(info.uuid))) {
+        if (known->info.properties.Update(info.properties)) OnPeerUpdated.Raise(*known);
+    } else {
+        OnPeerAdded.Raise(*peers.emplace_back(std::make_shared<Peer>(std::move(info))));
+    }
+}
+
+void RoomClient::RemovePeer(std::string_view uuid) {
+    IPeer* known = FindPeer(uuid);
+    if (!known) throw std::out_of_range(fmt::format("The server removed the peer \"{}\", which is not known.", uuid));
+    const auto leaver = known->shared_from_this();
+    std::erase(peers, leaver);
+    OnPeerRemoved.Raise(*leaver);
+}
+
+void RoomClient::ReportRooms(DiscoverRoomsResponse response) {
+    if (response.version != ProtocolVersion) {
+        Log::Error(fmt::format("Your version {} of Vorn doesn't match the server version {}.", ProtocolVersion,
+                               response.version));
+    }
+    RoomList rooms;
+    for (RoomInfo& info : response.rooms) rooms.push_back(std::make_shared<RoomInfo>(std::move(info)));
+    OnRoomsDiscovered.Raise(rooms, {response.request.joincode});
+}
+
+void RoomClient::DeliverBlob(const Blob& blob) {
+    if (const auto waiting = blobCallbacks.extract(blob.GetKey())) waiting.mapped()(blob.blob);
+}
+
+void RoomClient::NoteHeartbeat(const PingResponse& response) {
+    pingReceived = Time::Real();
+    PlayerNotifications::Delete(notification);
+    // A new session means that the server was restarted, and has forgotten the room.
+    if (sessionId && *sessionId != response.sessionId) Leave();
+    sessionId = response.sessionId;
+}
+
+}  // namespace Vorn::Rooms

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <list>
+
+#include "vorn/engine/core/core.h"
+#include "vorn/networking/messages/scene_graph_message.h"
+#include "vorn/networking/structures/lock_free_queue.h"
+#include "vorn/networking/transports/connection_definition.h"
+#include "vorn/networking/transports/tcp_server.h"
+#include "vorn/rooms/protocol/messages.h"
+
+namespace Vorn::Rooms {
+
+/// A small room server inside the application, for samples and tests. It keeps exactly one room, which every join
+/// enters, and answers joins, peer and room updates, discoveries and pings over TCP. It has no leaving and no blobs:
+/// for real use there is `vorn-server`.
+class RoomServer final : public Component {
+public:
+    /// Its listen address and port are opened at creation.
+    Networking::ConnectionDefinition connection;
+
+    /// How a room client reaches this server, once it listens.
+    Networking::ConnectionDefinition ClientDefinition() const;
+
+    Messages::DiscoverRoomsResponse AvailableRooms() const;
+
+private:
+    struct Client {
+        std::shared_ptr<Networking::INetworkConnection> connection;
+        Messages::PeerInfo peer;
+    };
+    using Arrivals = Networking::LockFreeQueue<std::shared_ptr<Networking::INetworkConnection>>;
+
+    void OnCreate() override;
+    void OnFrame() override;
+    void OnDestroy() override;
+
+    void Drain(Client& client);
+    void Relay(const Client& sender, const Messaging::ReferenceCountedSceneGraphMessage& message) const;
+    void HandleRequest(Client& client, const Messages::Message& request);
+    bool TakeRecord(Client& client, Messages::PeerInfo record) const;
+    void Join(Client& client);
+    void UpdateRoom(const Client& client, Messages::RoomInfo record);
+    void Remove(const Client& client);
+
+    bool HasJoined(const Client& client) const;
+    void SendToRoom(const Messages::Message& answer) const;
+
+    std::unique_ptr<Networking::TCPServer> server;
+    std::shared_ptr<Arrivals> arrivals = std::make_shared<Arrivals>();
+    std::list<Client> clients;
+    std::vector<const Client*> members;  ///< Those that have joined, in that order.
+    Messages::RoomInfo room;
+};
+
+}  // namespace Vorn::Rooms

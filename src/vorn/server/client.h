@@ -1,0 +1,41 @@
+#pragma once
+
+#include <chrono>
+
+#include "vorn/rooms/protocol/messages.h"
+
+namespace Vorn::Server {
+
+struct Room;
+
+/// One connection, as the room rules see it.
+class Client {
+public:
+    explicit Client(std::string name) : name(std::move(name)) {}
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+    virtual ~Client() = default;
+
+    /// For the log: where it connects from.
+    const std::string& Name() const { return name; }
+
+    /// Queues whole frames. Like `Drop`, it never calls back into the rules.
+    virtual void Deliver(ByteView frames) = 0;
+
+    /// Ends the connection and logs why. The rules hear of it later, through `RoomService::Disconnect`.
+    virtual void Drop(std::string_view reason) = 0;
+    virtual bool IsOpen() const = 0;
+
+private:
+    friend class RoomService;
+
+    std::string name;
+    Bytes unfinishedFrame;
+    Messaging::NetworkId answerTo;
+    Rooms::Messages::PeerInfo peer;
+    Room* room = nullptr;
+    bool heardSinceSweep = false;
+    std::chrono::steady_clock::time_point lastHeard;
+};
+
+}  // namespace Vorn::Server

@@ -1,0 +1,120 @@
+#include "vorn/server/io/session.h"
+
+#include <fmt/core.h>
+#include <netinet/tcp.h>
+
+#include "vorn/engine/core/system/log.h"
+
+namespace Vorn::Server {
+namespace {
+
+using boost::system::error_code;
+
+/// An output buffer that a burst has grown beyond this is given back once it is empty.
+constexpr std::size_t LargestIdleBuffer = 128 << 10;
+
+void Configure(Socket& socket) {
+    const auto set = [&socket](int level, int option, int value) {
+        setsockopt(socket.native_handle(), level, option, &value, sizeof value);
+    };
+    set(IPPROTO_TCP, TCP_NODELAY, 1);
+    // A peer that has vanished without a word is noticed after two minutes.
+    set(SOL_SOCKET, SO_KEEPALIVE, 1);
+    set(IPPROTO_TCP, TCP_KEEPIDLE, 60);
+    set(IPPROTO_TCP, TCP_KEEPINTVL, 10);
+    set(IPPROTO_TCP, TCP_KEEPCNT, 6);
+    socket.non_blocking(true);
+}
+
+}  // namespace
+
+void SessionTable::Add(const std::shared_ptr<Session>& session) {
+    session->place = sessions.insert(sessions.end(), session);
+    session->Start();
+}
+
+void SessionTable::EndTurn() {
+    // A leaver's room has to be told, and a write can show that someone else has left.
+    while (!written.empty() || !closed.empty()) {
+        for (Session* session : written) session->Flush();
+        written.clear();
+        if (closed.empty()) continue;
+
+        Session* session = closed.back();
+        closed.pop_back();
+        service.Disconnect(*session);
+        sessions.erase(session->place);
+    }
+}
+
+void SessionTable::Clear() {
+    for (const auto& session : sessions) session->Close();
+    written.clear();
+    closed.clear();
+    sessions.clear();
+}
+
+void SessionTable::DropSlowest() {
+    (*std::ranges::max_element(sessions, {}, &Session::Backlog))->Drop("it is the furthest behind of too many");
+}
+
+Session::Session(SessionTable& table, Socket socket, std::string name)
+    : Client(std::move(name)), table(table), socket(std::move(socket)) {
+    Configure(this->socket);
+}
+
+void Session::Drop(std::string_view reason) {
+    if (open) Log::Warning(fmt::format("{}: dropped, since {}", Name(), reason));
+    Close();
+}
+
+void Session::Write(ByteView bytes) {
+    if (!open) return;
+    if (Backlog() + bytes.size() > SessionTable::LongestBacklog) return Drop("it is more than 32 MiB behind");
+    output.insert(output.end(), bytes.begin(), bytes.end());
+    if (!std::exchange(flushDue, true)) table.written.push_back(this);
+    if ((table.totalBacklog += bytes.size()) > SessionTable::LongestTotalBacklog) table.DropSlowest();
+}
+
+void Session::Close() {
+    if (!std::exchange(open, false)) return;
+    if (Backlog() > 0) WriteSome();
+    Consume(Backlog());
+    error_code ignored;
+    socket.close(ignored);
+    table.closed.push_back(this);
+}
+
+void Session::AwaitBytes() {
+    socket.async_wait(Socket::wait_read, [this, self = shared_from_this()](error_code error) {
+        if (!open) return;
+        const std::size_t count = error ? 0 : socket.read_some(asio::buffer(table.readBuffer), error);
+        if (error && error != asio::error::would_block) return Close();
+        AwaitBytes();
+        if (count > 0) Received({table.readBuffer.data(), count});
+    });
+}
+
+void Session::Flush() {
+    if (!open) return;
+    if (!WriteSome()) return Close();
+    flushDue = Backlog() > 0;
+    if (flushDue) socket.async_wait(Socket::wait_write, [this, self = shared_from_this()](error_code) { Flush(); });
+}
+
+/// Tells whether the connection still works.
+bool Session::WriteSome() {
+    error_code error;
+    Consume(socket.write_some(asio::buffer(output) + sent, error));
+    return !error || error == asio::error::would_block;
+}
+
+void Session::Consume(std::size_t count) {
+    table.totalBacklog -= count;
+    sent += count;
+    if (sent < Backlog()) return;  // Moving the rest forward only now keeps the cost of a slow reader linear.
+    output.erase(output.begin(), output.begin() + static_cast<std::ptrdiff_t>(std::exchange(sent, 0)));
+    if (output.empty() && output.capacity() > LargestIdleBuffer) output = Bytes();
+}
+
+}  // namespace Vorn::Server

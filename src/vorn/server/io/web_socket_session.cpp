@@ -1,0 +1,103 @@
+#include <utility>
+
+#include <boost/beast/core/bind_handler.hpp>
+#include <boost/beast/websocket/stream.hpp>
+
+#include "vorn/networking/transports/io/frame.h"
+#include "vorn/server/io/session.h"
+
+namespace Vorn::Server {
+namespace {
+
+namespace beast = boost::beast;
+using boost::system::error_code;
+
+/// What the WebSocket stream runs on. It reads from the socket, but its writes (the handshake, pongs and the closing)
+/// join the session's output, so that they stay in order with the messages and one call a turn writes them all.
+struct GatheringLayer {
+    using executor_type = Socket::executor_type;
+
+    executor_type get_executor() const { return next_layer().get_executor(); }
+    Socket& next_layer() const { return session.GetSocket(); }
+
+    template <class Buffers, class Handler>
+    void async_read_some(const Buffers& buffers, Handler&& handler) {
+        next_layer().async_read_some(buffers, std::forward<Handler>(handler));
+    }
+
+    template <class Buffers, class Handler>
+    void async_write_some(const Buffers& buffers, Handler&& handler) {
+        for (const asio::const_buffer buffer : beast::buffers_range_ref(buffers)) {
+            session.Write({static_cast<const std::uint8_t*>(buffer.data()), buffer.size()});
+        }
+        Complete(std::forward<Handler>(handler), beast::buffer_bytes(buffers));
+    }
+
+    /// The session closes the socket when it hears that the stream has ended.
+    template <class Handler>
+    friend void async_teardown(beast::role_type /*role*/, GatheringLayer& layer, Handler&& handler) {
+        layer.Complete(std::forward<Handler>(handler));
+    }
+
+    template <class Handler, class... Results>
+    void Complete(Handler&& handler, Results... results) {
+        asio::post(get_executor(), beast::bind_front_handler(std::forward<Handler>(handler), error_code(), results...));
+    }
+
+    Session& session;
+};
+
+class WebSocketSession final : public Session {
+public:
+    using Session::Session;
+
+    void Deliver(ByteView frames) override {
+        while (!frames.empty() && stream.is_open()) {
+            const std::size_t size = sizeof(Networking::FrameHeader) + Networking::Packing::GetInt(frames, 0);
+            WriteMessageHeader(size);
+            Write(frames.first(size));
+            frames = frames.subspan(size);
+        }
+    }
+
+private:
+    void Start() override {
+        stream.read_message_max(0);  // Messages are read piece by piece, and the rules have the limit.
+        stream.async_accept([this, self = shared_from_this()](error_code error) {
+            error ? Drop("its WebSocket handshake failed") : AwaitMessageBytes();
+        });
+    }
+
+    void AwaitMessageBytes() {
+        stream.async_read_some(asio::buffer(buffer), [this, self = shared_from_this()](error_code error, auto count) {
+            if (error || !IsOpen()) return Close();
+            Received({buffer.data(), count});
+            AwaitMessageBytes();
+        });
+    }
+
+    /// That of an unmasked binary message in one fragment (RFC 6455, section 5.2).
+    void WriteMessageHeader(std::size_t size) {
+        std::array<std::uint8_t, 10> header{0x82, static_cast<std::uint8_t>(size)};
+        if (size < 126) return Write(ByteView(header).first(2));
+        if (size <= 0xFFFF) {
+            header[1] = 126;
+            WriteNumber<std::uint16_t, std::endian::big>(header, 2, static_cast<std::uint16_t>(size));
+            return Write(ByteView(header).first(4));
+        }
+        header[1] = 127;
+        WriteNumber<std::uint64_t, std::endian::big>(header, 2, size);
+        Write(header);
+    }
+
+    beast::websocket::stream<GatheringLayer, false> stream{GatheringLayer{*this}};
+    std::array<std::uint8_t, 8 << 10> buffer{};
+};
+
+}  // namespace
+
+std::shared_ptr<Session> MakeWebSocketSession(SessionTable& table, Socket socket, std::string name) {
+    return std::make_shared<WebSocketSession>(table, std::move(socket), std::move(name));
+}
+
+}  // namespace Vorn::Server

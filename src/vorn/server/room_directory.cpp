@@ -1,0 +1,89 @@
+#include "vorn/server/room_directory.h"
+
+#include "vorn/engine/core/data/guid.h"
+#include "vorn/engine/core/data/random.h"
+
+namespace Vorn::Server {
+namespace {
+
+using Rooms::Messages::RoomInfo;
+
+constexpr std::size_t LongestListing = 2 << 20;
+
+/// What an entry costs beyond its text, so that a flood of empty ones is bounded too.
+constexpr std::size_t EntryOverhead = 16;
+constexpr std::size_t BlobOverhead = 128;
+
+std::string NewJoinCode() {
+    // Without 0, 1, i, l and o, which pass for each other.
+    constexpr std::string_view alphabet = "23456789abcdefghjkmnpqrstuvwxyz";
+    std::string code;
+    for (std::uint8_t byte = 0; code.size() < 6;) {
+        Random::SecureFill({&byte, 1});
+        if (const std::size_t index = byte % 32; index < alphabet.size()) code += alphabet[index];
+    }
+    return code;
+}
+
+std::size_t SizeOf(const RoomInfo& room) {
+    std::size_t size = room.name.size() + room.uuid.size() + EntryOverhead;
+    for (const auto& [key, value] : room) size += key.size() + value.size() + EntryOverhead;
+    return size;
+}
+
+}  // namespace
+
+bool Room::KeepBlob(std::string uuid, std::string text) {
+    const auto known = blobs.find(uuid);
+    const std::size_t freed = known != blobs.end() ? uuid.size() + known->second.size() + BlobOverhead : 0;
+    const std::size_t total = blobBytes - freed + uuid.size() + text.size() + BlobOverhead;
+    if (total > MostBlobBytes) return false;
+    blobBytes = total;
+    blobs.insert_or_assign(std::move(uuid), std::move(text));
+    return true;
+}
+
+Room* RoomDirectory::FindByUuid(const std::string& uuid) {
+    const auto found = byUuid.find(uuid);
+    return found != byUuid.end() ? &found->second : nullptr;
+}
+
+Room* RoomDirectory::FindByCode(const std::string& joincode) {
+    const auto found = byCode.find(joincode);
+    return found != byCode.end() ? found->second : nullptr;
+}
+
+Room& RoomDirectory::Create(std::string uuid, std::string name, bool publish) {
+    if (uuid.empty()) uuid = Guid::New().ToString();
+    Room& room = byUuid[uuid];
+    room.info.uuid = std::move(uuid);
+    room.info.name = std::move(name);
+    room.info.publish = publish;
+    room.info.properties.Set("ice-servers", iceServers);
+    do {
+        room.info.joincode = NewJoinCode();
+    } while (!byCode.emplace(room.info.joincode, &room).second);
+    return room;
+}
+
+void RoomDirectory::Remove(const Room& room) {
+    byCode.erase(room.info.joincode);
+    byUuid.erase(byUuid.find(room.info.uuid));
+}
+
+std::vector<RoomInfo> RoomDirectory::Published() const {
+    std::multimap<std::size_t, const RoomInfo*> bySize;
+    ForEach([&bySize](const Room& room) {
+        if (room.info.publish) bySize.emplace(SizeOf(room.info), &room.info);
+    });
+
+    std::vector<RoomInfo> listing;
+    for (std::size_t total = 0; const auto& [size, info] : bySize) {
+        if ((total += size) > LongestListing) break;
+        listing.push_back(*info);
+    }
+    std::ranges::sort(listing, {}, [](const RoomInfo& room) { return std::tie(room.name, room.uuid); });
+    return listing;
+}
+
+}  // namespace Vorn::Server

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <map>
+
+#include "vorn/rooms/protocol/messages.h"
+
+namespace Vorn::Server {
+
+class Client;
+
+struct Room {
+    static constexpr std::size_t MostBlobBytes = 64 << 20;
+
+    /// Tells whether there was space for it.
+    bool KeepBlob(std::string uuid, std::string text);
+
+    Rooms::Messages::RoomInfo info;
+    std::vector<Client*> members;  ///< In the order they joined.
+    std::map<std::string, std::string> blobs;
+    std::size_t blobBytes = 0;
+};
+
+/// The rooms that exist, by uuid and by join code.
+class RoomDirectory {
+public:
+    /// Every new room gets `iceServers` as its "ice-servers" property, unless that is empty.
+    explicit RoomDirectory(std::string iceServers) : iceServers(std::move(iceServers)) {}
+
+    /// Null if there is none.
+    Room* FindByUuid(const std::string& uuid);
+    Room* FindByCode(const std::string& joincode);
+
+    /// A room with a fresh join code, and a fresh uuid if none is given.
+    Room& Create(std::string uuid, std::string name, bool publish);
+    void Remove(const Room& room);
+
+    /// The published rooms by name. Should they not all fit into one answer, the largest are left out, so that nobody
+    /// can hide the other rooms by swelling their own.
+    std::vector<Rooms::Messages::RoomInfo> Published() const;
+
+    template <class Visit>
+    void ForEach(Visit visit) const {
+        for (const auto& [uuid, room] : byUuid) visit(room);
+    }
+
+private:
+    std::string iceServers;
+    std::map<std::string, Room> byUuid;
+    std::map<std::string, Room*> byCode;
+};
+
+}  // namespace Vorn::Server

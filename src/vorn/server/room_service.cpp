@@ -1,0 +1,255 @@
+#include "vorn/server/room_service.h"
+
+#include <fmt/core.h>
+
+#include "vorn/engine/core/data/guid.h"
+#include "vorn/engine/core/system/log.h"
+#include "vorn/networking/messages/scene_graph_message.h"
+#include "vorn/networking/transports/io/frame.h"
+
+namespace Vorn::Server {
+namespace {
+
+using namespace Rooms::Messages;
+using Messaging::ComponentId;
+using Messaging::NetworkId;
+namespace Packing = Networking::Packing;
+
+constexpr std::size_t LengthSize = sizeof(Networking::FrameHeader);
+constexpr std::size_t HeaderSize = Messaging::ReferenceCountedSceneGraphMessage::HeaderSize;
+
+void LogRefusal(const Client& client, std::string_view what) {
+    Log::Warning(fmt::format("{}: refused {}", client.Name(), what));
+}
+
+template <class Record>
+Record BoundedRecord(const Message& request) {
+    if (request.args.size() > RoomService::LongestRecord) throw std::length_error("its record is above 1 MiB.");
+    return request.Args<Record>();
+}
+
+}  // namespace
+
+RoomService::RoomService(std::string iceServers) : rooms(std::move(iceServers)), sessionId(Guid::New().ToString()) {}
+
+void RoomService::Receive(Client& client, ByteView bytes) {
+    client.heardSinceSweep = true;
+    // Only what has come is kept, whatever length was announced.
+    Bytes& kept = client.unfinishedFrame;
+    if (!kept.empty()) {
+        kept.insert(kept.end(), bytes.begin(), bytes.end());
+        bytes = kept;
+    }
+    const ByteView rest = bytes.subspan(ReceiveFrames(client, bytes));
+    if (rest.data() != kept.data()) kept = Bytes(rest.begin(), rest.end());
+}
+
+/// Returns how many bytes it has used. Messages to relay are passed on in runs, straight from the stream.
+std::size_t RoomService::ReceiveFrames(Client& client, ByteView stream) {
+    std::size_t runStart = 0;
+    std::size_t at = 0;
+    while (stream.size() - at >= LengthSize) {
+        const std::int32_t length = Packing::GetInt(stream, at);
+        if (length < 0 || length > LongestMessage) {
+            Relay(client, stream.subspan(runStart, at - runStart));
+            client.Drop(fmt::format("it announced a message of {} bytes", length));
+            return stream.size();
+        }
+        if (std::cmp_less(stream.size() - at - LengthSize, length)) break;
+
+        const ByteView message = stream.subspan(at + LengthSize, length);
+        const std::size_t frameStart = std::exchange(at, at + LengthSize + length);
+        const bool addressed = message.size() >= HeaderSize;
+        const bool request = addressed && NetworkId(message, 0) == RoomServerObjectId;
+        const bool forged =
+            addressed && !request && client.room &&
+            PassesForServer(*client.room, {message, 0}, ReadNumber<ComponentId>(message, NetworkId::Size));
+        if (addressed && !request && !forged) continue;
+
+        Relay(client, stream.subspan(runStart, frameStart - runStart));
+        runStart = at;
+        if (forged) LogRefusal(client, "a message that would pass for the server's");
+        if (request) HandleRequest(client, message.subspan(HeaderSize));
+        if (!client.IsOpen()) return stream.size();
+    }
+    Relay(client, stream.subspan(runStart, at - runStart));
+    return at;
+}
+
+bool RoomService::PassesForServer(const Room& room, NetworkId objectId, ComponentId componentId) {
+    return componentId == RoomServerComponentId && std::ranges::any_of(room.members, [objectId](const Client* member) {
+               return member->peer.networkId == objectId || member->answerTo == objectId;
+           });
+}
+
+void RoomService::Relay(const Client& sender, ByteView frames) {
+    if (!sender.room || frames.empty()) return;
+    for (Client* member : sender.room->members) {
+        if (member != &sender) member->Deliver(frames);
+    }
+}
+
+void RoomService::Disconnect(Client& client) {
+    Leave(client, "was disconnected from");
+}
+
+void RoomService::SweepSilent(std::chrono::steady_clock::time_point now, std::chrono::nanoseconds limit) {
+    std::vector<Client*> silent;
+    rooms.ForEach([&](const Room& room) {
+        for (Client* member : room.members) {
+            if (std::exchange(member->heardSinceSweep, false)) member->lastHeard = now;
+            if (now - member->lastHeard >= limit) silent.push_back(member);
+        }
+    });
+    for (Client* client : silent) Dismiss(*client, "fell silent in");
+}
+
+void RoomService::HandleRequest(Client& client, ByteView payload) {
+    try {
+        Dispatch(client, FromJson<Message>(AsText(payload)));
+    } catch (const std::exception& failure) {
+        LogRefusal(client, fmt::format("a request: {}", failure.what()));
+    }
+}
+
+void RoomService::Dispatch(Client& client, const Message& request) {
+    if (request.type == "Join") {
+        Join(client, BoundedRecord<JoinRequest>(request));
+    } else if (request.type == "Leave") {
+        Dismiss(client, "left");
+    } else if (request.type == "UpdatePeer") {
+        UpdatePeer(client, BoundedRecord<PeerInfo>(request));
+    } else if (request.type == "UpdateRoom") {
+        UpdateRoom(client, BoundedRecord<RoomInfo>(request));
+    } else if (request.type == "DiscoverRooms") {
+        DiscoverRooms(client, BoundedRecord<DiscoverRoomsRequest>(request));
+    } else if (request.type == "GetBlob") {
+        GetBlob(client, BoundedRecord<Blob>(request));
+    } else if (request.type == "SetBlob") {
+        SetBlob(client, request.Args<Blob>());
+    } else if (request.type == "Ping") {
+        client.answerTo = BoundedRecord<PingRequest>(request).id;
+        Send(client, {"Ping", PingResponse{sessionId}});
+    } else {
+        LogRefusal(client, "a request of an unknown type");
+    }
+}
+
+void RoomService::Join(Client& client, const JoinRequest& request) {
+    client.answerTo = request.peer.networkId;
+    const bool byCode = request.uuid.empty() && !request.joincode.empty();
+    Room* room = byCode ? rooms.FindByCode(request.joincode) : rooms.FindByUuid(request.uuid);
+    const auto holdsUuid = [&](const Client* other) {
+        return other != &client && other->peer.uuid == request.peer.uuid;
+    };
+
+    if (!room && byCode) {
+        Reject(client, request, "There is no room with that join code.");
+    } else if (!room) {
+        Enter(client, rooms.Create(request.uuid, request.name, request.publish), request.peer);
+    } else if (std::ranges::any_of(room->members, holdsUuid)) {
+        Reject(client, request, "A peer with that uuid is already in the room.");
+    } else if (room != client.room) {
+        Enter(client, *room, request.peer);
+    } else {
+        if (request.peer.IsSamePeer(client.peer)) client.peer = request.peer;
+        SendRoomState(client);
+    }
+}
+
+void RoomService::Enter(Client& client, Room& room, const PeerInfo& record) {
+    Leave(client, "left");
+    client.peer = record;
+    client.room = &room;
+    room.members.push_back(&client);
+    Log::Info(fmt::format("{} joined room \"{:.64}\" ({} there)", client.Name(), room.info.name, room.members.size()));
+    SendRoomState(client);
+    Send(room.members, {"UpdatePeer", client.peer});
+}
+
+void RoomService::Leave(Client& client, std::string_view how) {
+    Room* room = std::exchange(client.room, nullptr);
+    if (!room) return;
+    std::erase(room->members, &client);
+    Log::Info(
+        fmt::format("{} {} room \"{:.64}\" ({} there)", client.Name(), how, room->info.name, room->members.size()));
+    if (room->members.empty()) return rooms.Remove(*room);
+    Send(room->members, {"RemovedPeer", client.peer});
+}
+
+/// A leaving that the client is told of.
+void RoomService::Dismiss(Client& client, std::string_view how) {
+    Leave(client, how);
+    SendRoomState(client);
+}
+
+void RoomService::UpdatePeer(Client& client, PeerInfo record) {
+    if (client.room && !record.IsSamePeer(client.peer)) return LogRefusal(client, "a record that is not its own");
+    client.answerTo = record.networkId;
+    client.peer = std::move(record);
+    if (client.room) Send(client.room->members, {"UpdatePeer", client.peer});
+}
+
+void RoomService::UpdateRoom(const Client& client, RoomInfo record) {
+    // No offence: the old room's record can follow right behind a request to join another.
+    if (!client.room || record.uuid != client.room->info.uuid) return;
+    client.room->info.name = std::move(record.name);
+    client.room->info.properties = std::move(record.properties);
+    Send(client.room->members, {"UpdateRoom", client.room->info});
+}
+
+void RoomService::DiscoverRooms(Client& client, DiscoverRoomsRequest request) {
+    DiscoverRoomsResponse response{.version = std::string(ProtocolVersion), .request = std::move(request)};
+    if (response.request.joincode.empty()) {
+        response.rooms = rooms.Published();
+    } else if (const Room* room = rooms.FindByCode(response.request.joincode)) {
+        response.rooms.push_back(room->info);
+    }
+    Send(client, {"Rooms", response});
+}
+
+void RoomService::GetBlob(Client& client, Blob blob) {
+    const Room* room = rooms.FindByUuid(blob.room);
+    blob.blob = room && room->blobs.contains(blob.uuid) ? room->blobs.at(blob.uuid) : std::string();
+    Send(client, {"Blob", blob});
+}
+
+void RoomService::SetBlob(const Client& client, Blob blob) {
+    if (!client.room || client.room->info.uuid != blob.room) {
+        LogRefusal(client, "a blob for a room that it is not in");
+    } else if (!client.room->KeepBlob(std::move(blob.uuid), std::move(blob.blob))) {
+        LogRefusal(client, "a blob that would take its room's above 64 MiB");
+    }
+}
+
+void RoomService::Reject(Client& client, const JoinRequest& request, std::string reason) {
+    LogRefusal(client, "a join: " + reason);
+    Send(client, {"Rejected", RejectedArgs{std::move(reason), request}});
+}
+
+void RoomService::SendRoomState(Client& client) {
+    SetRoom state;
+    if (client.room) {
+        state.room = client.room->info;
+        for (const Client* member : client.room->members) state.peers.push_back(member->peer);
+    }
+    Send(client, {"SetRoom", state});
+}
+
+void RoomService::Send(std::span<Client* const> clients, const Message& answer) {
+    std::string text(LengthSize + HeaderSize, '\0');
+    AppendJson(text, answer);
+    const ByteSpan frame(reinterpret_cast<std::uint8_t*>(text.data()), text.size());
+    Packing::GetBytes(static_cast<std::int32_t>(frame.size() - LengthSize), frame, 0);
+    WriteNumber<ComponentId>(frame, LengthSize + NetworkId::Size, RoomServerComponentId);
+    for (Client* client : clients) {
+        client->answerTo.ToBytes(frame, LengthSize);
+        client->Deliver(frame);
+    }
+}
+
+void RoomService::Send(Client& client, const Message& answer) {
+    Send(std::array{&client}, answer);
+}
+
+}  // namespace Vorn::Server

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "vorn/server/client.h"
+#include "vorn/server/room_directory.h"
+
+namespace Vorn::Server {
+
+/// The rules of the room server, apart from any socket: it answers requests, and relays every other message to the
+/// rest of its sender's room. A connection speaks only for itself, and its bad input costs nobody else. One thread
+/// only.
+class RoomService {
+public:
+    static constexpr std::int32_t LongestMessage = 16 << 20;
+    static constexpr std::size_t LongestRecord = 1 << 20;
+
+    explicit RoomService(std::string iceServers = {});
+
+    /// Takes the next bytes of a client's stream of frames, cut anywhere.
+    void Receive(Client& client, ByteView bytes);
+
+    /// Must be called before a client is destroyed.
+    void Disconnect(Client& client);
+
+    /// Takes the peers that have sent nothing for `limit` out of their rooms. They stay connected and may join again.
+    /// Silence is measured from sweep to sweep, so call this many times within `limit`.
+    void SweepSilent(std::chrono::steady_clock::time_point now, std::chrono::nanoseconds limit);
+
+private:
+    using Message = Rooms::Messages::Message;
+
+    std::size_t ReceiveFrames(Client& client, ByteView stream);
+    static bool PassesForServer(const Room& room, Messaging::NetworkId objectId, Messaging::ComponentId componentId);
+    static void Relay(const Client& sender, ByteView frames);
+
+    void HandleRequest(Client& client, ByteView payload);
+    void Dispatch(Client& client, const Message& request);
+    void Join(Client& client, const Rooms::Messages::JoinRequest& request);
+    void Enter(Client& client, Room& room, const Rooms::Messages::PeerInfo& record);
+    void Leave(Client& client, std::string_view how);
+    void Dismiss(Client& client, std::string_view how);
+    static void UpdatePeer(Client& client, Rooms::Messages::PeerInfo record);
+    static void UpdateRoom(const Client& client, Rooms::Messages::RoomInfo record);
+    void DiscoverRooms(Client& client, Rooms::Messages::DiscoverRoomsRequest request);
+    void GetBlob(Client& client, Rooms::Messages::Blob blob);
+    static void SetBlob(const Client& client, Rooms::Messages::Blob blob);
+
+    static void Reject(Client& client, const Rooms::Messages::JoinRequest& request, std::string reason);
+    static void SendRoomState(Client& client);
+    static void Send(std::span<Client* const> clients, const Message& answer);
+    static void Send(Client& client, const Message& answer);
+
+    RoomDirectory rooms;
+    std::string sessionId;
+};
+
+}  // namespace Vorn::Server

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vorn/networking/transports/connection_definition.h"
+
+namespace Vorn::Server {
+
+struct ServerOptions {
+    /// Where to listen, each as "HOST:PORT", with an IPv6 host in brackets. Port 0 lets the system pick one.
+    std::vector<std::string> tcp;
+    std::vector<std::string> webSocket;
+
+    std::string iceServers;  ///< The "ice-servers" property of each new room. It holds passwords and is never logged.
+    std::chrono::milliseconds silenceLimit = std::chrono::seconds(30);
+};
+
+/// The room server: one event loop for all peers, on a thread of its own from construction to destruction. Peers share
+/// rooms whichever way they connect. It needs no world.
+class StandaloneServer {
+public:
+    /// Throws an error that names the address if it cannot listen there.
+    explicit StandaloneServer(const ServerOptions& options);
+    ~StandaloneServer();
+
+    /// How a client reaches each listener: the TCP ones first, each kind in the order given.
+    const std::vector<Networking::ConnectionDefinition>& Addresses() const;
+
+private:
+    class Loop;
+
+    std::unique_ptr<Loop> loop;
+};
+
+}  // namespace Vorn::Server

@@ -1,0 +1,136 @@
+#include "vorn/engine/host/host.h"
+
+#include "support/graphics/graphics_test.h"
+#include "support/graphics/virtual_display.h"
+#include "vorn/engine/audio/devices/audio_device.h"
+#include "vorn/engine/graphics/resources/png.h"
+
+namespace Vorn::Testing {
+namespace {
+
+using testing::EndsWith;
+using testing::HasSubstr;
+
+const ChildProcess::Environment NoDisplay{
+    {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+
+class WindowTest : public testing::Test {
+protected:
+    WindowTest() {
+        probe.AwaitLine("ready");
+        window = display.Focus(probe);
+    }
+
+    /// Whether the window comes to show the probe's scene at that size.
+    bool ShowsScene(PixelSize size) const {
+        return WaitUntil([&] {
+            const Image shown = display.Screenshot(window);
+            return shown.Size() == size &&
+                   LooksLike({1, 0, 0}).Matches(shown.At(size.width / 2 + 5, size.height / 2 + 5)) &&
+                   LooksLike(Color::Hex(0x3070C0)).Matches(shown.At(size.width / 2 + 5, size.height / 2 - 5));
+        });
+    }
+
+    VirtualDisplay display;
+    ChildProcess probe{{PROBE_PROGRAM}, display.Environment()};
+    VirtualDisplay::WindowId window = 0;
+};
+
+TEST_F(WindowTest, TakesKeysClicksAndTheWheel) {
+    display.Xdotool({"key", "w", "Control_L"});
+    probe.AwaitLine("key 119");
+    probe.AwaitLine("key 306");
+
+    display.Xdotool({"mousemove", "--window", std::to_string(window), "30", "40", "click", "3", "click", "4"});
+    EXPECT_EQ(probe.AwaitLine("button "), "1 at 30 199");
+    EXPECT_EQ(probe.AwaitLine("wheel "), "1");
+
+    display.Xdotool({"key", "l"});
+    probe.AwaitLine("locked");
+    display.Xdotool({"mousemove_relative", "--", "20", "-20"});
+    probe.AwaitLine("moving right true and up true");
+}
+
+TEST_F(WindowTest, ShowsTheMainCameraAtAnySizeUntilItIsClosed) {
+    EXPECT_TRUE(ShowsScene({320, 240}));
+    display.Xdotool({"windowsize", std::to_string(window), "500", "150"});
+    EXPECT_TRUE(ShowsScene({500, 150}));
+
+    display.AskToClose(window);
+    EXPECT_EQ(probe.Wait(), 0) << probe.Output();
+    EXPECT_THAT(probe.Output(), HasSubstr("destroyed\n"));
+}
+
+TEST_F(WindowTest, EndsInOrderOnASignal) {
+    probe.Signal(SIGINT);
+    EXPECT_EQ(probe.Wait(), 0) << probe.Output();
+    EXPECT_THAT(probe.Output(), HasSubstr("destroyed\n"));
+}
+
+TEST(HeadlessTest, EndsInOrderOnEitherSignal) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        ChildProcess probe({PROBE_PROGRAM, "--headless"}, NoDisplay);
+        probe.AwaitLine("ready");
+        probe.Signal(signal);
+        EXPECT_EQ(probe.Wait(), 0) << signal;
+        EXPECT_EQ(probe.Output(), "ready\ndestroyed\n");
+    }
+}
+
+TEST(HeadlessTest, RunsItsFramesNoFasterThanSixtyASecond) {
+    Host host({.headless = true, .frames = 12});
+    host.Run();
+    EXPECT_EQ(Time::FrameCount(), 12U);
+    EXPECT_GE(Time::Real(), 0.199);
+}
+
+TEST(HeadlessTest, HasSoundDevicesOnlyWhenAsked) {
+    for (const bool asked : {false, true}) {
+        Host host({.headless = true, .soundWhenHeadless = asked});
+        EXPECT_EQ(host.GetWorld().FindService<IAudioCapture>() != nullptr, asked);
+    }
+}
+
+TEST(ProgramTest, PhotographsTheStartSceneWithoutADisplay) {
+    const TempDirectory scratch;
+    ChildProcess vorn({VORN_PROGRAM, "--headless", "--frames", "2", "--screenshot", scratch / "start.png", "--data-dir",
+                       scratch.Path()},
+                      NoDisplay);
+    ASSERT_EQ(vorn.Wait(), 0) << vorn.Output();
+
+    const auto picture = DecodePng(AsBytes(ReadFile(scratch / "start.png")));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Size(), (PixelSize{1280, 720}));
+    const Color ground = picture->At(640, 10);
+    EXPECT_GT(ground.r, std::max(ground.b, 0.5F)) << "the paving is light and warm";
+}
+
+TEST(ProgramTest, SaysInOneSentenceWhyItCannotRun) {
+    const struct {
+        std::vector<std::string> command;
+        const char* complaint;
+    } cases[] = {
+        {{VORN_PROGRAM}, "there is no display; use --headless"},
+        {{VORN_PROGRAM, "--frames", "-1"}, "--frames"},
+        {{VORN_PROGRAM, "--nonsense"}, "--nonsense"},
+        {{VORN_PROGRAM, "--headless", "--frames", "1", "--screenshot", "/dev/full"}, "Cannot write the picture"},
+    };
+    for (const auto& [command, complaint] : cases) {
+        ChildProcess vorn(command, NoDisplay);
+        EXPECT_EQ(vorn.Wait(), 1);
+        EXPECT_THAT(vorn.Output(), testing::AllOf(HasSubstr(complaint), EndsWith("\n")));
+        EXPECT_EQ(std::ranges::count(vorn.Output(), '\n'), 1) << vorn.Output();
+    }
+}
+
+TEST(ProgramTest, NamesHeadlessWhenThereIsNoOpenGl) {
+    const VirtualDisplay display;
+    auto environment = display.Environment();
+    environment["LIBGL_DRIVERS_PATH"] = "none";
+    ChildProcess vorn({VORN_PROGRAM}, environment);
+    EXPECT_EQ(vorn.Wait(), 1);
+    EXPECT_THAT(vorn.Output(), testing::ContainsRegex("there is no OpenGL 3.3 .*--headless"));
+}
+
+}  // namespace
+}  // namespace Vorn::Testing
