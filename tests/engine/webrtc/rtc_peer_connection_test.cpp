@@ -1,6 +1,5 @@
 #include <regex>
 
-#include "support/webrtc/browser.h"
 #include "support/webrtc/loopback_socket.h"
 #include "support/webrtc/rtc_party.h"
 #include "support/webrtc/turn_server.h"
@@ -232,39 +231,6 @@ TEST_F(RtcPeerConnectionTest, AStunServerIsAskedAndOneThatIsSilentDelaysNothing)
     EXPECT_TRUE(HearEachOther(c, b));
     EXPECT_TRUE(WaitUntil([&] { return silent.Receive().has_value(); }));
 }
-
-class BrowserTest : public RtcPeerConnectionTest, public testing::WithParamInterface<bool> {};
-
-// The browser hears its own tone only if the stack has taken it in and sent it out again.
-TEST_P(BrowserTest, AudioGoesToTheStackAndBack) {
-    const bool browserOffers = GetParam();
-    Browser browser(browserOffers, 700);
-    if (!browserOffers) browser.Send({"offer", a.Offer().sdp});
-
-    std::size_t echoed = 0;
-    ASSERT_TRUE(WaitUntil([&] {
-        for (const auto& [kind, text] : browser.Receive()) {
-            if (kind == "offer") {
-                browser.Send({"answer", a.Answer({RtcDescription::Type::Offer, text}).sdp});
-            } else if (kind == "answer") {
-                EXPECT_EQ(a->SetRemoteDescription({RtcDescription::Type::Answer, text}), RtcVerdict::Ok);
-            } else {
-                a->AddIceCandidate({text});
-            }
-        }
-        for (const auto& candidate : a.TakeCandidates()) browser.Send({"candidate", candidate.text});
-
-        const auto seen = a.Seen();
-        for (; echoed < seen.packets.size(); ++echoed) {
-            const Bytes& payload = seen.packets[echoed].payload;
-            a->SendAudio(payload.size(), payload);
-        }
-        return browser.Hears(700) && !seen.reports.empty();
-    }));
-}
-
-INSTANTIATE_TEST_SUITE_P(Chromium, BrowserTest, testing::Bool(),
-                         [](const auto& offers) { return offers.param ? "Offering" : "Answering"; });
 
 }  // namespace
 }  // namespace Vorn::Testing

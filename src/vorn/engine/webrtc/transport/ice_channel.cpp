@@ -159,6 +159,8 @@ void IceChannel::Listen() {
     Handler<&IceChannel::OnBindingRequest>::Connect(agent.get(), "initial-binding-request-received", this);
 
     const auto receive = [](NiceAgent*, guint, guint, guint size, gchar* data, gpointer self) {
+        // The loop is never entered twice, and GLib's guard against that costs several system calls a packet.
+        if (GSource* source = g_main_current_source()) g_source_set_can_recurse(source, true);
         Log::Guard([&] { static_cast<IceChannel*>(self)->observer.OnDatagram(AsBytes({data, size})); });
     };
     nice_agent_attach_recv(agent.get(), streamId, ComponentId, thread.Context(), receive, this);
