@@ -15,11 +15,13 @@ class AudioTest : public WorldTest {
 protected:
     /// Plays a second of a tone.
     AudioSource& Play(double hertz, bool loop = true, int rate = Rate) {
-        auto& source = AddObject("source").Add<AudioSource>();
-        source.clip = std::make_shared<AudioClip>("tone", Sampled(Tone(hertz, 0.3F), rate, rate), rate);
-        source.loop = loop;
-        source.Play();
-        return source;
+        const auto build = [&](SceneObject& object) {
+            auto& source = object.Add<AudioSource>();
+            source.clip = std::make_shared<AudioClip>("tone", Sampled(Tone(hertz, 0.3F), rate, rate), rate);
+            source.loop = loop;
+            source.Play();
+        };
+        return AddObject("source", build).Require<AudioSource>();
     }
 };
 

@@ -4,12 +4,25 @@
 
 #include <fmt/core.h>
 
+#include "vorn/engine/graphics/external_display.h"
 #include "vorn/engine/graphics/graphics.h"
 #include "vorn/engine/host/host.h"
 #include "vorn/engine/input/input.h"
 
 namespace Vorn {
 namespace {
+
+/// Draws the main camera from one metre further right, from where the square is up and to the left.
+class Headset final : public Service, public IExternalDisplay {
+    bool PacesFrames() const override { return false; }
+    const RenderTexture* LatestPicture() const override { return &eye; }
+
+    void OnPresent() override {
+        Camera::Main()->Render({ViewMatrix(Axis::Right, {}), PerspectiveMatrix({-1, -1}, {1, 1}, 0.1F, 10)}, eye);
+    }
+
+    RenderTexture eye{{200, 200}};
+};
 
 class Probe final : public Component {
     void OnFirstFrame() override { fmt::print("ready\n"); }
@@ -30,6 +43,7 @@ class Probe final : public Component {
             fmt::print("locked, moving right {} and up {}\n", axes.x > 0, axes.y > 0);
         }
         if (input.WentDown(KeyCode::L)) input.SetCursorLocked(true);
+        if (input.WentDown(KeyCode::H)) World::Current().AddService<Headset>();
     }
 };
 

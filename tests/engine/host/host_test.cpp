@@ -61,6 +61,12 @@ TEST_F(WindowTest, ShowsTheMainCameraAtAnySizeUntilItIsClosed) {
     EXPECT_THAT(probe.Output(), HasSubstr("destroyed\n"));
 }
 
+TEST_F(WindowTest, ShowsWhatAnExternalDisplayDrew) {
+    display.Xdotool({"key", "h"});
+    EXPECT_TRUE(WaitUntil([&] { return LooksLike({1, 0, 0}).Matches(display.Screenshot(window).At(80, 200)); }));
+    EXPECT_THAT(display.Screenshot(window).At(240, 200), LooksLike(Color::Hex(0x3070C0)));
+}
+
 TEST_F(WindowTest, EndsInOrderOnASignal) {
     probe.Signal(SIGINT);
     EXPECT_EQ(probe.Wait(), 0) << probe.Output();

@@ -10,6 +10,7 @@ Audio::Audio() : lastReading(World::Current().GetFrameClock().lastReading) {}
 Audio::~Audio() = default;
 
 void Audio::OnPoll() {
+    OpenOutputOnce();
     if (stream && !stream->IsAlive()) stream.reset();
 
     // Not the frame's length, which is capped: sound takes its time through a stall too.
@@ -22,7 +23,6 @@ void Audio::OnPoll() {
 }
 
 void Audio::OnPresent() {
-    OpenOutputOnce();
     if (stream) mixer->SetVoices(Voices());
 }
 

@@ -6,7 +6,7 @@
 namespace Vorn::Engine {
 
 void AudioSource::Play() {
-    if (clip && IsActiveAndEnabled()) playback = std::make_shared<Playback>(clip, loop);
+    if (clip && IsEnabled() && Object().IsActiveInHierarchy()) playback = std::make_shared<Playback>(clip, loop);
 }
 
 bool AudioSource::IsPlaying() const {

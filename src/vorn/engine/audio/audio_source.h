@@ -22,7 +22,8 @@ public:
     float minDistance = 1;   ///< Beyond this many metres, a spatial sound is half as strong at twice the distance.
     bool ignoreListenerPause = false;
 
-    /// Starts from the beginning. Without a clip, or when not active and enabled, it does nothing.
+    /// Starts from the beginning; one that is still being built, when it wakes. Without a clip, disabled or on an
+    /// inactive object it does nothing.
     void Play();
     void Stop() { playback.reset(); }
     bool IsPlaying() const;

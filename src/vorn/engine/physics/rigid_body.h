@@ -26,7 +26,7 @@ public:
     float mass = 1;             ///< In kilograms.
     float drag = 0;             ///< The rate at which speed decays, per second.
     float angularDrag = 0.05F;  ///< The same for spin.
-    float bounciness = 0;       ///< The share of its speed with which it rebounds.
+    float bounciness = 0;       ///< The share of its speed with which it rebounds; a little less when fast.
     float friction = 0.6F;
     bool useGravity = true;
 

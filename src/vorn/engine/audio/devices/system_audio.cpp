@@ -20,82 +20,101 @@ void SilenceAlsa() {
     }
 }
 
-class SdlStream final : public AudioStream, public Trackable {
+/// One share in SDL's sound system, which runs while there are any.
+class AudioSubsystem {
 public:
-    SdlStream(const std::string& name, bool capture, SDL_AudioSpec format, Exchange onBuffer)
-        : exchange(std::move(onBuffer)) {
+    AudioSubsystem() {
         SilenceAlsa();
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        if (!initialised) return;
+        running = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
+    AudioSubsystem(const AudioSubsystem&) = delete;
+    AudioSubsystem& operator=(const AudioSubsystem&) = delete;
 
-        format.format = AUDIO_F32SYS;
-        format.callback = &SdlStream::OnBuffer;
-        format.userdata = this;
-        device = SDL_OpenAudioDevice(name.empty() ? nullptr : name.c_str(), capture, &format, nullptr, 0);
-        if (device != 0) SDL_PauseAudioDevice(device, 0);
+    ~AudioSubsystem() {
+        if (running) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    ~SdlStream() override {
-        if (device != 0) SDL_CloseAudioDevice(device);
-        if (initialised) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-
-    bool IsAlive() const override { return device != 0 && SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_PLAYING; }
+    bool IsRunning() const { return running; }
 
 private:
-    static void OnBuffer(void* self, Uint8* bytes, int size) {
-        const std::span samples(reinterpret_cast<float*>(bytes), static_cast<std::size_t>(size) / sizeof(float));
-        Log::Guard([&] { static_cast<SdlStream*>(self)->exchange(samples); });
-    }
+    bool running;
+};
 
-    Exchange exchange;
-    SDL_AudioDeviceID device = 0;
-    bool initialised = false;
+struct DeviceRequest {
+    std::string name;
+    bool capture = false;
+    SDL_AudioSpec format;
 };
 
 }  // namespace
 
-struct SystemAudio::Request {
-    std::string device;
-    bool capture = false;
-    SDL_AudioSpec format;
+class SystemAudio::Stream final : public AudioStream, public Trackable {
+public:
+    Stream(DeviceRequest request, Exchange onBuffer, std::shared_ptr<Alarm> onFailure)
+        : exchange(std::move(onBuffer)), alarm(std::move(onFailure)) {
+        request.format.format = AUDIO_F32SYS;
+        request.format.callback = &Stream::OnBuffer;
+        request.format.userdata = this;
+        const char* name = request.name.empty() ? nullptr : request.name.c_str();
+        if (subsystem.IsRunning()) device = SDL_OpenAudioDevice(name, request.capture, &request.format, nullptr, 0);
+        if (device == 0) {
+            alarm->Raise(fmt::format("no sound device could be opened ({})", SDL_GetError()));
+            return;
+        }
+        alarm->raised = false;
+        SDL_PauseAudioDevice(device, 0);
+    }
+
+    ~Stream() override {
+        // Its owner may have noticed the loss before the service did.
+        ReportLoss();
+        if (device != 0) SDL_CloseAudioDevice(device);
+    }
+
+    bool IsAlive() const override { return device != 0 && SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_PLAYING; }
+
+    void ReportLoss() {
+        if (device != 0 && alarm && !IsAlive()) std::exchange(alarm, nullptr)->Raise("the sound device has gone away");
+    }
+
+private:
+    static void OnBuffer(void* self, Uint8* bytes, int size) {
+        const std::span samples(reinterpret_cast<float*>(bytes), static_cast<std::size_t>(size) / sizeof(float));
+        Log::Guard([&] { static_cast<Stream*>(self)->exchange(samples); });
+    }
+
+    AudioSubsystem subsystem;
     Exchange exchange;
+    std::shared_ptr<Alarm> alarm;
+    SDL_AudioDeviceID device = 0;
 };
 
 std::unique_ptr<AudioStream> SystemAudio::OpenOutput(Renderer render) {
     // 20 ms: half of that is not always served in time.
-    const SDL_AudioSpec format{.freq = SampleRate, .channels = Channels, .samples = SampleRate / 50};
-    return Open(output, {.format = format, .exchange = std::move(render)});
+    const DeviceRequest request{.format{.freq = SampleRate, .channels = Channels, .samples = SampleRate / 50}};
+    return Watched(std::make_unique<Stream>(request, std::move(render), outputAlarm));
 }
 
 std::unique_ptr<AudioStream> SystemAudio::OpenCapture(const std::string& device, int sampleRate, Receiver receive) {
     const SDL_AudioSpec format{.freq = sampleRate, .channels = 1, .samples = static_cast<Uint16>(sampleRate / 100)};
-    return Open(capture, {.device = device, .capture = true, .format = format, .exchange = std::move(receive)});
+    const DeviceRequest request{.name = device, .capture = true, .format = format};
+    return Watched(std::make_unique<Stream>(request, std::move(receive), captureAlarm));
 }
 
-std::unique_ptr<AudioStream> SystemAudio::Open(Direction& direction, Request request) {
-    auto stream =
-        std::make_unique<SdlStream>(request.device, request.capture, request.format, std::move(request.exchange));
-    if (!stream->IsAlive()) {
-        direction.Warn(fmt::format("no sound device could be opened ({})", SDL_GetError()));
-        return nullptr;
-    }
-    direction.streams.emplace_back(stream.get());
-    direction.warned = false;
+std::unique_ptr<AudioStream> SystemAudio::Watched(std::unique_ptr<Stream> stream) {
+    if (!stream->IsAlive()) return nullptr;
+    streams.emplace_back(stream.get());
     return stream;
 }
 
 void SystemAudio::OnPoll() {
-    for (Direction* direction : {&output, &capture}) {
-        std::erase(direction->streams, nullptr);
-        const auto lost = std::erase_if(direction->streams, [](const auto& stream) { return !stream->IsAlive(); });
-        if (lost > 0) direction->Warn("the sound device has gone away");
-    }
+    std::erase(streams, nullptr);
+    for (const auto& stream : streams) stream->ReportLoss();
 }
 
-void SystemAudio::Direction::Warn(std::string_view problem) {
-    if (!std::exchange(warned, true)) Log::Warning(fmt::format("{}: {}.", consequence, problem));
+void SystemAudio::Alarm::Raise(std::string_view problem) {
+    if (!std::exchange(raised, true)) Log::Warning(fmt::format("{}: {}.", consequence, problem));
 }
 
 }  // namespace Vorn::Engine

@@ -20,22 +20,24 @@ public:
     std::unique_ptr<AudioStream> OpenCapture(const std::string& device, int sampleRate, Receiver receive) override;
 
 private:
-    struct Request;
+    class Stream;
 
-    struct Direction {
-        void Warn(std::string_view problem);
+    /// Warns once, and again only after a device has been opened.
+    struct Alarm {
+        void Raise(std::string_view problem);
 
         std::string_view consequence;
-        std::vector<Ref<AudioStream>> streams;
-        bool warned = false;
+        bool raised = false;
     };
 
     void OnPoll() override;
 
-    static std::unique_ptr<AudioStream> Open(Direction& direction, Request request);
+    std::unique_ptr<AudioStream> Watched(std::unique_ptr<Stream> stream);
 
-    Direction output{.consequence = "Nothing will be heard"};
-    Direction capture{.consequence = "Nothing will be recorded"};
+    // Shared with the streams, which may outlive this.
+    std::shared_ptr<Alarm> outputAlarm = std::make_shared<Alarm>(Alarm{"Nothing will be heard"});
+    std::shared_ptr<Alarm> captureAlarm = std::make_shared<Alarm>(Alarm{"Nothing will be recorded"});
+    std::vector<Ref<Stream>> streams;
 };
 
 }  // namespace Vorn::Engine

@@ -20,7 +20,7 @@ void DescribeAttribute(GLuint location, GLint floats, std::size_t offset) {
     glVertexAttribPointer(location, floats, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offset));
 }
 
-/// Software rasterisers pay several times over for anisotropic filtering, in every textured pixel.
+/// Software rendering is slow enough without it.
 bool AffordsAnisotropy() {
     const std::string_view renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") && !renderer.starts_with("llvmpipe");
