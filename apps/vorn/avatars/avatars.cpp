@@ -4,7 +4,6 @@
 #include "vorn/avatars/floater.h"
 #include "vorn/avatars/hints/avatar_hint_float.h"
 #include "vorn/avatars/hints/avatar_hint_position_rotation.h"
-#include "vorn/xr/locomotion/xr_player_controller.h"
 
 namespace Vorn::App {
 namespace {
@@ -22,12 +21,10 @@ void AddPoseHint(SceneObject& object, NodePosRot node) {
     object.Add<AvatarHintPositionRotation>([node](auto& hint) { hint.node = node; });
 }
 
-void AddHandHints(SceneObject& hand, NodePosRot palm, NodePosRot wrist, NodeFloat grip) {
-    AddPoseHint(hand, palm);
-    hand.Add<AvatarHintFloat>([grip](auto& hint) { hint.node = grip; });
-    SceneObject& joint = hand.AddChild("Wrist");
-    joint.GetTransform().SetLocalPosition(WristFromPalm);
-    AddPoseHint(joint, wrist);
+void AddHandHints(const PlayerRig::Side& side, NodePosRot palm, NodePosRot wrist, NodeFloat grip) {
+    AddPoseHint(side.controller->Object(), palm);
+    AddPoseHint(side.wrist->Object(), wrist);
+    side.controller->Object().Add<AvatarHintFloat>([grip](auto& hint) { hint.node = grip; });
 }
 
 }  // namespace
@@ -43,13 +40,11 @@ AvatarManager& AddAvatarManager(SceneObject& peer) {
     });
 }
 
-void AddAvatarHints(SceneObject& rig) {
+void AddAvatarHints(const PlayerRig& rig) {
     using enum NodePosRot;
-    AddPoseHint(rig.Require<XR::XRPlayerController>().headCamera->Object(), Head);
-    for (const auto* hand : rig.FindAllInSubtree<XR::HandController>(Inactive::Include)) {
-        if (hand->Left()) AddHandHints(hand->Object(), LeftHand, LeftWrist, NodeFloat::LeftHandGrip);
-        if (hand->Right()) AddHandHints(hand->Object(), RightHand, RightWrist, NodeFloat::RightHandGrip);
-    }
+    AddPoseHint(rig.headCamera->Object(), Head);
+    AddHandHints(rig.left, LeftHand, LeftWrist, NodeFloat::LeftHandGrip);
+    AddHandHints(rig.right, RightHand, RightWrist, NodeFloat::RightHandGrip);
 }
 
 }  // namespace Vorn::App

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vorn/avatars/avatar_manager.h"
+#include "vorn/player/player_rig.h"
 
 namespace Vorn::App {
 
@@ -12,6 +13,6 @@ const std::shared_ptr<const Avatars::AvatarCatalogue>& AvatarTemplates();
 Avatars::AvatarManager& AddAvatarManager(SceneObject& peer);
 
 /// Tells the local avatar where the head, the hands and the wrists of the player's rig are, and how its hands grip.
-void AddAvatarHints(SceneObject& rig);
+void AddAvatarHints(const PlayerRig& rig);
 
 }  // namespace Vorn::App

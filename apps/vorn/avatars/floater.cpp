@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "vorn/avatars/body_parts.h"
 #include "vorn/avatars/head.h"
 #include "vorn/avatars/skins.h"
 #include "vorn/engine/graphics/graphics.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vorn/avatars/body_parts.h"
 #include "vorn/engine/core/scene/object_template.h"
+#include "vorn/engine/graphics/resources/mesh.h"
 
 namespace Vorn::App {
 

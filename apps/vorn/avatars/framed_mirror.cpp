@@ -1,9 +1,9 @@
 #include "vorn/avatars/framed_mirror.h"
 
 #include "vorn/art/palette.h"
-#include "vorn/avatars/head.h"
 #include "vorn/engine/graphics/graphics.h"
 #include "vorn/engine/ui/ui.h"
+#include "vorn/player/player_rig.h"
 
 namespace Vorn::App {
 namespace {
@@ -16,7 +16,7 @@ constexpr Vector3 GlassCenter{0, 1.3F, 0};
 constexpr float PixelsPerMetre = 500;
 
 /// The mirror's camera stands behind the frame, and must see through it.
-constexpr int FrameLayer = OwnHeadLayer + 1;
+constexpr int FrameLayer = PlayerRig::OwnHeadLayer + 1;
 
 MeshData FrameShape() {
     constexpr float Rail = 0.08F;

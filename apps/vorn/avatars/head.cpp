@@ -6,6 +6,7 @@
 #include "vorn/avatars/body_parts.h"
 #include "vorn/avatars/skins.h"
 #include "vorn/engine/graphics/graphics.h"
+#include "vorn/player/player_rig.h"
 #include "vorn/samples/social/avatar/indicators/avatar_audio_status_indicator.h"
 #include "vorn/samples/social/avatar/indicators/avatar_name_indicator.h"
 #include "vorn/samples/social/avatar/indicators/speech_indicator.h"
@@ -25,7 +26,7 @@ class OwnHead final : public Component {
     void OnFirstFrame() override {
         const auto* avatar = Object().FindInAncestors<Avatars::Avatar>();
         if (!avatar->IsLocal) return;
-        for (auto* renderer : Object().FindAllInSubtree<Renderer>()) renderer->Object().layer = OwnHeadLayer;
+        for (auto* renderer : Object().FindAllInSubtree<Renderer>()) renderer->Object().layer = PlayerRig::OwnHeadLayer;
         // What a camera leaves out casts no shadow for it, and no shadow is better than a headless one.
         for (auto* renderer : avatar->Object().FindAllInSubtree<Renderer>()) renderer->castsShadows = false;
     }
