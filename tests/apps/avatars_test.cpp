@@ -2,8 +2,8 @@
 
 #include "support/avatars/avatar_test.h"
 #include "support/graphics/graphics_test.h"
+#include "support/player/test_player.h"
 #include "support/voip/voices.h"
-#include "support/xr/scripted_xr.h"
 #include "vorn/art/palette.h"
 #include "vorn/art/park.h"
 #include "vorn/engine/graphics/resources/png.h"
@@ -41,12 +41,10 @@ protected:
 
     /// Puts on a headset, raises the left hand and makes a fist of the right.
     void Wave() {
-        xr.displayActive = true;
-        xr.Track({.node = XRNode::Head, .position = Eyes});
-        xr.Track({.node = XRNode::LeftHand, .position = raised, .rotation = LookRotation(Axis::Up, Axis::Right)});
-        xr.Track({.node = XRNode::RightHand, .position = {0.25F, 1.1F, 0.25F}});
-        xr.subsystems.emplace_back();
-        xr.ConnectController(XRNode::RightHand).axes[XRAxis::Grip] = 1;
+        player.PutOnHeadset();
+        player.MoveHand(raised, LookRotation(Axis::Up, Axis::Right), XRNode::LeftHand);
+        player.MoveHand({0.25F, 1.1F, 0.25F});
+        player.Controller().axes[XRAxis::Grip] = 1;
     }
 
     Image LookAt(const Vector3& target, const Vector3& from) {
@@ -56,8 +54,8 @@ protected:
     }
 
     const Vector3 raised{-0.36F, 1.62F, 0.12F};
-    ScriptedXR& xr = world.AddService<ScriptedXR>();
     PlayerRig& rig = AddPlayerRig(world.ActiveScene());
+    TestPlayer player{rig, [this] { Step(); }};
     Camera& camera = AddObject("Onlooker").Add<Camera>();
 };
 
@@ -141,7 +139,7 @@ TEST_P(AppAvatars, ShowsTheNameTheVoiceStateAndSpeechOfOthers) {
 
     Gather({&ann, &bob});
     AvatarOf(bob, bob)->Object().SetActive(false);
-    look();
+    look();  // The signs turn to where the camera is.
     ASSERT_TRUE(StepUntil([&] { return Hears(bob, ann, 400); }));
     const auto waves = AvatarOf(bob, ann)->Object().FindByName("Speech");
     ASSERT_TRUE(StepUntil([&] { return waves->Child(2).IsActive(); }));
@@ -179,9 +177,9 @@ INSTANTIATE_TEST_SUITE_P(Each, AppAvatars, testing::Values("Floater", "Astronaut
 TEST_P(AppAvatars, Gallery) {
     AddObject("L", Art::BuildLandscape); AddObject("P", Art::BuildPlaza);
     std::vector<RoomClient*> all;
-    for (int i = 0; i < 12; ++i) all.push_back(&AddUser("A", Vector3(i ? (i % 6) * -0.9F + 2.2F : 0, i>5 ? 0.0F : 0, i ? -3.F - (i/6)*0 : 0) + Vector3(0, i > 5 ? 1.5F : 0, 0)));
+    for (int i = 0; i < 1; ++i) all.push_back(&AddUser("A", Vector3(i ? (i % 6) * -0.9F + 2.2F : 0, i>5 ? 0.0F : 0, i ? -3.F - (i/6)*0 : 0) + Vector3(0, i > 5 ? 1.5F : 0, 0)));
     Wave(); Step(3);
-    for (int i = 0; i < 12; ++i) AvatarOf(*all[i], *all[i])->Object().Require<TexturedAvatar>().SetTexture(Skins()->Get(i));
+    for (int i = 0; i < 1; ++i) AvatarOf(*all[i], *all[i])->Object().Require<TexturedAvatar>().SetTexture(Skins()->Get(GetParam()[0]=='F' ? 2 : 4));
     AddMirror(AddObject("Furniture"), {0, 0, 2.2F}, 0);
     AddSkinPreview(all[0]->Object(), 0.5F).GetTransform().SetPosition({-1.1F,1.4F,2});
     Step(40, 100ms);
@@ -190,7 +188,7 @@ TEST_P(AppAvatars, Gallery) {
     LookAt({-0.1F,1.55F,0}, {-0.2F,1.6F,0.8F});
     LookAt({0,1.3F,2.2F}, {1.8F,1.6F,-1.2F});
     Photograph(*rig.headCamera, PictureSize);
-    xr.Track({.node = XRNode::Head, .position = Eyes, .rotation = Euler(50,0,0)}); Step(3);
+    player.Headset().Track({.node = XRNode::Head, .position = Eyes, .rotation = Euler(50,0,0)}); Step(3);
     Photograph(*rig.headCamera, PictureSize);
     camera.GetTransform().SetPosition({0,2.1F,0}); camera.GetTransform().LookAt({0,2.1F,-3}); camera.fieldOfView=50; AvatarOf(*all[0],*all[0])->Object().SetActive(false);
     Photograph(camera, {1280,640});

@@ -19,6 +19,8 @@ using Avatars::AvatarHints::NodeFloat;
 
 // The body is modelled with the eyes at the origin and the arms straight out in front.
 constexpr Vector3 Chest{0, -0.42F, -0.07F};
+constexpr Vector3 HelmetCenter = HeadFromEyes + Vector3(0, 0.015F, 0);
+constexpr float HelmetRadius = 0.215F;
 constexpr float UpperArm = 0.25F;
 constexpr float Forearm = 0.24F;
 
@@ -139,6 +141,17 @@ MeshData SuitShape() {
     return suit;
 }
 
+/// A hoop over the top of the glass, with a pod at each side and an aerial.
+MeshData HelmetRim() {
+    MeshData rim = Dyed(Torus(HelmetRadius, 0.011F, 36), Swatch::White).Moved({}, Euler(80, 0, 0));
+    for (const Side side : {Side::Left, Side::Right}) {
+        rim.Append(Dyed(Sphere(0.058F, 16), Swatch::Shirt).Moved({Sign(side) * HelmetRadius, 0, 0}, {}, {0.5F, 1, 1}));
+    }
+    const Vector3 tip(HelmetRadius + 0.035F, 0.17F, -0.02F);
+    rim.Append(Dyed(Limb({HelmetRadius + 0.01F, 0, 0}, tip, 0.005F), Swatch::White));
+    return rim.Append(Dyed(Sphere(0.018F, 12), Swatch::Scarf).Moved(tip)).Moved(HelmetCenter);
+}
+
 MeshData Flames() {
     MeshData flames;
     for (const float x : {-0.068F, 0.068F}) {
@@ -150,7 +163,8 @@ MeshData Flames() {
 struct Shapes {
     std::shared_ptr<Mesh> suit = MakeMesh(SuitShape());
     std::shared_ptr<Mesh> head = MakeMesh(HeadShape());
-    std::shared_ptr<Mesh> helmet = MakeMesh(Sphere(0.21F).Moved(HeadFromEyes + Axis::Up * 0.015F));
+    std::shared_ptr<Mesh> helmet = MakeMesh(Sphere(HelmetRadius).Moved(HelmetCenter));
+    std::shared_ptr<Mesh> helmetRim = MakeMesh(HelmetRim());
     std::shared_ptr<Mesh> flames = MakeMesh(Flames());
 };
 
@@ -189,7 +203,8 @@ void Build(SceneObject& root, const Shapes& shapes) {
     // The head is apart so that it can be hidden, and changes its skin with the suit because it has the same material.
     AddShape(head, "Face", shapes.head, suit.OwnMaterial());
     AddShape(head, "Helmet", shapes.helmet,
-             MakeMaterial({.color = Color::Hex(0xCFEBFF, 0.2F), .blending = Blending::Alpha, .gloss = 0.95F}));
+             MakeMaterial({.color = Color::Hex(0xE4F4FF, 0.1F), .blending = Blending::Alpha, .gloss = 0.95F}));
+    AddShape(head, "Helmet Rim", shapes.helmetRim, suit.material);
     AddShape(body, "Flames", shapes.flames,
              MakeMaterial({.color = Color::Hex(0x7FD8FF, 0.8F), .shading = Shading::Unlit, .blending = Blending::Alpha}));
     MakeAvatar(root, head);

@@ -16,7 +16,7 @@ constexpr Vector2 EarCenter{0.9F, 0.9F};
 constexpr Vector2 ShirtButton{0, -1.56F};
 
 constexpr Color Ink = Color::Hex(0x23202B);
-constexpr Color Blush = Color::Hex(0xFF6F7D, 0.45F);
+constexpr Color Blush = Color::Hex(0xFFA3AE, 0.85F);
 constexpr Color Tongue = Color::Hex(0xF77C88);
 
 enum class Markings { None, Cheeks, Patches, Mask, Stripes, Spots, Blaze, Whiskers };
@@ -39,7 +39,7 @@ constexpr std::array Animals{
     Animal{0xAE8CEB, 0xF3ECFF, 0x8562CC, 0xB4DE4F, 0x54408F, Markings::Whiskers, Mouth::Teeth},
     Animal{0xA9AFBA, 0xF4F5F7, 0x4C505C, 0xD9479B, 0x8FE3F0, Markings::Mask, Mouth::Smile},
     Animal{0xE5534B, 0xFFF0E0, 0xFFF0E0, 0x3A4152, 0xF7C548, Markings::Cheeks, Mouth::Teeth},
-    Animal{0x4FD3C2, 0xE8FFFA, 0x2AA396, 0xF4F0E8, 0xF0735A, Markings::Blaze, Mouth::Laugh},
+    Animal{0x4FD3C2, 0xE8FFFA, 0x2AA396, 0x8C3A5E, 0xFFB38A, Markings::Blaze, Mouth::Laugh},
     Animal{0x454A63, 0xE4E6F2, 0x33364A, 0x7CC8F5, 0xFF8FB1, Markings::Whiskers, Mouth::Smile},
 };
 
@@ -87,7 +87,7 @@ Color InnerEar(const Animal& animal) {
 void PaintBust(Portrait& portrait, const Animal& animal) {
     portrait.Fill(Dot({0, -2.15F}, 1.25F), Color::Hex(animal.shirt))
         .Fill(Dot(ShirtButton, 0.08F), Colors::White)
-        .Fill(Stroke(0.4F, {{0, -1.18F}, {0.35F, -1.14F}, {0.68F, -1}}), Color::Hex(animal.scarf))
+        .Fill(Figure(0.4F).Arc({0, 0.2F}, 1.38F, -90, -60), Color::Hex(animal.scarf))
         .Fill(Dot(EarCenter, 0.42F), Color::Hex(animal.ear))
         .Fill(Dot(EarCenter, 0.25F), InnerEar(animal))
         .Fill(Dot({}, 1.12F), Color::Hex(animal.fur));
@@ -99,7 +99,7 @@ void PaintMarkings(Portrait& portrait, const Animal& animal) {
     switch (animal.markings) {
     case Markings::None: break;
     case Markings::Cheeks:
-        portrait.Fill(Stroke(0.52F, {{0, -0.48F}, {0.3F, -0.42F}, {0.6F, -0.22F}}), light)
+        portrait.Fill(Figure(0.52F).Arc({0, 0.35F}, 0.83F, -90, -44), light)
             .Fill(Stroke(0.13F, {{0.3F, 0.52F}, {0.42F, 0.52F}}), light);
         break;
     case Markings::Patches: portrait.Fill(Stroke(0.48F, {{0.39F, 0.16F}, {0.5F, -0.02F}}), dark); break;
@@ -146,7 +146,7 @@ Image PortraitOf(const Animal& animal) {
     Portrait portrait(Lerp(Color::Hex(animal.shirt), Colors::White, 0.62F));
     PaintBust(portrait, animal);
     PaintMarkings(portrait, animal);
-    portrait.Fill(Stroke(0.2F, {{0.58F, -0.29F}, {0.66F, -0.28F}}), Blush);
+    if (animal.markings != Markings::Whiskers) portrait.Fill(Stroke(0.18F, {{0.56F, -0.37F}, {0.64F, -0.35F}}), Blush);
     PaintEyes(portrait);
     PaintMouth(portrait, animal);
     return portrait.Finish();
@@ -183,8 +183,8 @@ const std::shared_ptr<const Avatars::AvatarTextureCatalogue>& Skins() {
 }
 
 std::shared_ptr<Material> SkinMaterial() {
-    // A little light of its own keeps a face readable with the sun behind it.
-    return MakeMaterial({.mainTexture = Skins()->Get(0), .gloss = 0.2F, .emission = Color::Hex(0x141210)});
+    // Brighter than the scenery, so that a face can be read with the sun behind it.
+    return MakeMaterial({.color = {1.16F, 1.14F, 1.1F}, .mainTexture = Skins()->Get(0), .gloss = 0.2F});
 }
 
 MeshData Dyed(const MeshData& shape, Swatch swatch) {
