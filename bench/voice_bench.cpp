@@ -96,7 +96,8 @@ void MicrophoneToSpeaker(benchmark::State& state) {
 
         std::optional<Stopwatch::time_point> spoken;
         RunUntil(world, [&] {
-            if (!spoken && ReadFile(said).find_first_not_of('\0', saidBefore) != std::string::npos) spoken = Stopwatch::now();
+            if (!spoken && ReadFile(said).find_first_not_of('\0', saidBefore) != std::string::npos)
+                spoken = Stopwatch::now();
             return spoken && Loudness(devices.Take().left) > 0.02F;
         });
         const Seconds delay = Stopwatch::now() - *spoken;
@@ -107,8 +108,8 @@ void MicrophoneToSpeaker(benchmark::State& state) {
 }
 BENCHMARK(MicrophoneToSpeaker)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-/// One peer that talks to fifteen others and hears them all as 3D sounds: capture, codec, encryption, sockets and mixer.
-/// The target is 5% of a core.
+/// One peer that talks to fifteen others and hears them all, plainly or as 3D sounds: capture, codec, encryption,
+/// sockets and mixer. The target is 5% of a core.
 void FifteenConnections(benchmark::State& state) {
     const LogCapture quiet;
     RtcStack farSide(LoopbackOnly());
@@ -123,7 +124,7 @@ void FifteenConnections(benchmark::State& state) {
         RtcParty& party = parties.emplace_back(farSide);
         DirectCall call(microphone, /*polite=*/false);
         call.connection->GetTransform().SetPosition({i - 7, 0, 2});
-        playbacks.emplace_back(call.connection->AudioSink())->PlaybackSource().spatialBlend = 1;
+        playbacks.emplace_back(call.connection->AudioSink())->PlaybackSource().spatialBlend = state.range(0);
         RunUntil(world, [&] {
             call.SignalWith(party);
             return party.Is(RtcConnectionState::Connected);
@@ -136,7 +137,8 @@ void FifteenConnections(benchmark::State& state) {
             for (RtcParty& party : parties) party->SendAudio(duration, block);
         });
     });
-    RunUntil(world, [&] { return std::ranges::all_of(playbacks, [](const auto& voice) { return Hears(*voice, 400); }); });
+    RunUntil(world,
+             [&] { return std::ranges::all_of(playbacks, [](const auto& voice) { return Hears(*voice, 400); }); });
 
     const auto spentByPeer = [&] {
         const Seconds farSideTime = farSide.Run([] { return ProcessorTime(CLOCK_THREAD_CPUTIME_ID); }).get();
@@ -150,7 +152,7 @@ void FifteenConnections(benchmark::State& state) {
     }
     state.counters["percent_of_a_core"] = 100 * (spentByPeer() - before) / (Stopwatch::now() - start);
 }
-BENCHMARK(FifteenConnections)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(FifteenConnections)->ArgName("spatial")->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Vorn::Testing
