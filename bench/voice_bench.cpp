@@ -47,6 +47,10 @@ Seconds ProcessorTime(clockid_t clock) {
     return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
 }
 
+Seconds ProcessorTime(RtcStack& stack) {
+    return stack.Run([] { return ProcessorTime(CLOCK_THREAD_CPUTIME_ID); }).get();
+}
+
 /// From making a connection and its offer to the first packet at the other side. The target is 100 ms.
 void OfferToFirstPacket(benchmark::State& state) {
     RtcStack here(LoopbackOnly());
@@ -108,7 +112,7 @@ void MicrophoneToSpeaker(benchmark::State& state) {
 }
 BENCHMARK(MicrophoneToSpeaker)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-/// One peer that talks to fifteen others and hears them all, plainly or as 3D sounds: capture, codec, encryption,
+/// One peer that talks to fifteen others and hears them all as 3D sounds: capture, codec, encryption,
 /// sockets and mixer. The target is 5% of a core.
 void FifteenConnections(benchmark::State& state) {
     const LogCapture quiet;
@@ -124,7 +128,7 @@ void FifteenConnections(benchmark::State& state) {
         RtcParty& party = parties.emplace_back(farSide);
         DirectCall call(microphone, /*polite=*/false);
         call.connection->GetTransform().SetPosition({i - 7, 0, 2});
-        playbacks.emplace_back(call.connection->AudioSink())->PlaybackSource().spatialBlend = state.range(0);
+        playbacks.emplace_back(call.connection->AudioSink())->PlaybackSource().spatialBlend = 1;
         RunUntil(world, [&] {
             call.SignalWith(party);
             return party.Is(RtcConnectionState::Connected);
@@ -140,19 +144,20 @@ void FifteenConnections(benchmark::State& state) {
     RunUntil(world,
              [&] { return std::ranges::all_of(playbacks, [](const auto& voice) { return Hears(*voice, 400); }); });
 
-    const auto spentByPeer = [&] {
-        const Seconds farSideTime = farSide.Run([] { return ProcessorTime(CLOCK_THREAD_CPUTIME_ID); }).get();
-        return ProcessorTime(CLOCK_PROCESS_CPUTIME_ID) - farSideTime;
-    };
+    RtcStack& stack = world.Use<RtcStack>();
+    const auto spentByPeer = [&] { return ProcessorTime(CLOCK_PROCESS_CPUTIME_ID) - ProcessorTime(farSide); };
     const auto start = Stopwatch::now();
-    const Seconds before = spentByPeer();
+    const Seconds peerBefore = spentByPeer();
+    const Seconds stackBefore = ProcessorTime(stack);
     for (auto _ : state) {
         RunFor(world, 1s);
         voices.speaker.Take();
     }
-    state.counters["percent_of_a_core"] = 100 * (spentByPeer() - before) / (Stopwatch::now() - start);
+    const Seconds elapsed = Stopwatch::now() - start;
+    state.counters["percent_of_a_core"] = 100 * (spentByPeer() - peerBefore) / elapsed;
+    state.counters["percent_in_the_stack"] = 100 * (ProcessorTime(stack) - stackBefore) / elapsed;
 }
-BENCHMARK(FifteenConnections)->ArgName("spatial")->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(FifteenConnections)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Vorn::Testing
