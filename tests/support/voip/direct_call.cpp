@@ -45,8 +45,7 @@ void DirectCall::SignalWith(Browser& browser) {
         }
     }
     for (const auto& [kind, text] : browser.Receive()) {
-        Deliver(kind == "candidate" ? Message::FromIceCandidate({text})
-                                    : Message::FromSessionDescription({kind, text}));
+        Deliver(Message::FromSessionDescription({kind, text}));
     }
 }
 
