@@ -1,35 +1,41 @@
 #include <cstdlib>
 #include <iostream>
 
-#include <CLI/CLI.hpp>
+#include "vorn/command_line.h"
+#include "vorn/scenes/scenes.h"
+#include "vorn/server/standalone_server.h"
 
-#include "vorn/engine/host/host.h"
-#include "vorn/scenes/start_scene.h"
+namespace Vorn::App {
+namespace {
 
-using namespace Vorn;
-
-int main(int argc, char** argv) {
-    HostOptions options;
-    CLI::App commandLine("Vorn's sample application: shared scenes for a headset, or for mouse and keyboard.", "vorn");
-    commandLine.add_flag("--headless", options.headless, "Run without a window");
-    commandLine.add_option("--frames", options.frames, "End after this many frames")
-        ->type_name("N")
-        ->check(CLI::Range(1, std::numeric_limits<int>::max()).description(""));
-    commandLine.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG")->type_name("FILE");
-    commandLine.add_option("--data-dir", options.application.dataDirectory, "Where to keep settings and logs")
-        ->type_name("DIR");
-
+/// Gives nothing when the address is taken, as it is when another copy of the program was there first.
+std::unique_ptr<Server::StandaloneServer> TryToHost(const Networking::ConnectionDefinition& address) {
     try {
-        commandLine.parse(argc, argv);
-        Host host(options);
-        host.GetWorld().RegisterScene(App::StartScene());
-        host.GetWorld().LoadScene(App::StartScene().name);
-        host.Run();
-        return EXIT_SUCCESS;
-    } catch (const CLI::Success& help) {
-        return commandLine.exit(help);
-    } catch (const std::exception& failure) {
-        std::cerr << failure.what() << '\n';
-        return EXIT_FAILURE;
+        return std::make_unique<Server::StandaloneServer>(
+            Server::ServerOptions{.tcp = {address.send_to_ip + ':' + address.send_to_port}});
+    } catch (const std::runtime_error&) {
+        Log::Info("Using the room server that is already at " + address.ToString());
+        return nullptr;
     }
+}
+
+void Run(const Options& options) {
+    const auto server = options.hostsServer ? TryToHost(options.peer.server) : nullptr;
+    Host host(options.host);
+    World& world = host.GetWorld();
+    for (SceneDefinition& scene : AllScenes()) world.RegisterScene(std::move(scene));
+    AddPeer(world.ActiveScene(), options.peer);
+    world.LoadScene(options.scene);
+    host.Run();
+}
+
+}  // namespace
+}  // namespace Vorn::App
+
+int main(int argc, char** argv) try {
+    if (const auto options = Vorn::App::ReadCommandLine(argc, argv)) Vorn::App::Run(*options);
+    return EXIT_SUCCESS;
+} catch (const std::exception& failure) {
+    std::cerr << failure.what() << '\n';
+    return EXIT_FAILURE;
 }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "vorn/engine/core/core.h"
+#include "vorn/networking/transports/connection_definition.h"
+
+namespace Vorn::App {
+
+struct PeerOptions {
+    Networking::ConnectionDefinition server;
+    std::string room;  ///< The uuid of a room to join at once, if any.
+    bool collectLogs = false;
+};
+
+/// Adds what this peer keeps from scene to scene: the root router with everything that lives on it. Returns the
+/// router's object.
+SceneObject& AddPeer(Scene& scene, const PeerOptions& options);
+
+}  // namespace Vorn::App
