@@ -36,10 +36,10 @@ Volume Collider::WorldVolume() const {
 
 Volume Collider::VolumeIn(const Transform& frame) const {
     // From the local poses, whose product does not change by a single bit as the frame moves.
-    Placement local{.position = center};
+    RigidPose local{.position = center};
     for (const Transform* link = &GetTransform(); link != &frame; link = link->Parent()) {
         local.position *= link->LocalScale();
-        local = Placement{link->LocalPosition(), link->LocalRotation()} * local;
+        local = RigidPose{link->LocalPosition(), link->LocalRotation()} * local;
     }
     Volume volume = Scaled(glm::abs(GetTransform().Scale()));
     volume.placement = {local.position * frame.Scale(), local.rotation};

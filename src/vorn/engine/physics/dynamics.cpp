@@ -15,7 +15,7 @@ btVector3 ToBullet(const Vector3& vector) {
     return {vector.x, vector.y, vector.z};
 }
 
-btTransform ToBullet(const Placement& placement) {
+btTransform ToBullet(const RigidPose& placement) {
     const Quaternion& q = placement.rotation;
     return btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBullet(placement.position));
 }
@@ -24,7 +24,7 @@ Vector3 FromBullet(const btVector3& vector) {
     return {vector.x(), vector.y(), vector.z()};
 }
 
-Placement FromBullet(const btTransform& transform) {
+RigidPose FromBullet(const btTransform& transform) {
     const btQuaternion q = transform.getRotation();
     return {FromBullet(transform.getOrigin()), Quaternion(q.w(), q.x(), q.y(), q.z())};
 }
@@ -141,12 +141,12 @@ struct SimulatedBody::State {
         return compound;
     }
 
-    Placement center;  ///< Bullet's frame of the body, which is at its centre of mass, relative to ours.
+    RigidPose center;  ///< Bullet's frame of the body, which is at its centre of mass, relative to ours.
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::unique_ptr<btRigidBody> body;
 };
 
-SimulatedBody::SimulatedBody(Dynamics& dynamics, BodyPlan bodyPlan, const Placement& placement)
+SimulatedBody::SimulatedBody(Dynamics& dynamics, BodyPlan bodyPlan, const RigidPose& placement)
     : dynamics(dynamics), plan(std::move(bodyPlan)), state(std::make_unique<State>(plan)) {
     btRigidBody& body = *state->body;
     body.setWorldTransform(ToBullet(placement * state->center));
@@ -175,11 +175,11 @@ SimulatedBody::~SimulatedBody() {
     dynamics.state->world.removeRigidBody(state->body.get());
 }
 
-Placement SimulatedBody::GetPlacement() const {
+RigidPose SimulatedBody::GetPlacement() const {
     return FromBullet(state->body->getWorldTransform()) * state->center.Inverted();
 }
 
-void SimulatedBody::MoveTo(const Placement& placement) {
+void SimulatedBody::MoveTo(const RigidPose& placement) {
     btRigidBody& body = *state->body;
     const btTransform target = ToBullet(placement * state->center);
     if (body.getWorldTransform() == target) return;

@@ -43,14 +43,14 @@ struct BodyPlan {
 /// A body that is in the simulation for as long as it exists.
 class SimulatedBody {
 public:
-    SimulatedBody(Dynamics& dynamics, BodyPlan plan, const Placement& placement);
+    SimulatedBody(Dynamics& dynamics, BodyPlan plan, const RigidPose& placement);
     ~SimulatedBody();
 
     const BodyPlan& Plan() const { return plan; }
 
-    Placement GetPlacement() const;
+    RigidPose GetPlacement() const;
     /// A kinematic body travels there in the next step, pushing what is in its way; the others jump.
-    void MoveTo(const Placement& placement);
+    void MoveTo(const RigidPose& placement);
 
     Vector3 Velocity() const;
     /// In radians a second.

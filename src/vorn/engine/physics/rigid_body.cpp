@@ -45,7 +45,7 @@ void RigidBody::OnDisable() {
 
 void RigidBody::BeginStep(Dynamics& dynamics, const Vector3& gravity, float seconds) {
     const bool moved = WasMoved();
-    if (moved) shown = current = PlacementOf(GetTransform());
+    if (moved) shown = current = PoseOf(GetTransform());
     previous = current;
     SetVelocity(velocity + std::exchange(force, {}) * (seconds / std::max(MinMass, mass)));
     if (!current.IsUsable()) {
@@ -68,7 +68,7 @@ void RigidBody::EndStep() {
     velocity = simulated->Velocity();
     angularVelocity = simulated->AngularVelocity();
     GetTransform().SetPose(current.position, current.rotation);
-    shown = PlacementOf(GetTransform());
+    shown = PoseOf(GetTransform());
 }
 
 BodyPlan RigidBody::MakePlan(const Vector3& gravity) const {
@@ -93,7 +93,7 @@ void RigidBody::Show(float blend) {
     if (previous == current || WasMoved()) return;
     GetTransform().SetPose(Lerp(previous.position, current.position, blend),
                            Slerp(previous.rotation, current.rotation, blend));
-    shown = PlacementOf(GetTransform());
+    shown = PoseOf(GetTransform());
 }
 
 }  // namespace Vorn::Engine

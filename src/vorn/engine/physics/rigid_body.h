@@ -38,7 +38,7 @@ public:
     void SetKinematic(bool value);
 
     /// Where the simulation has it, at any point of the frame.
-    Vector3 Position() const { return WasMoved() ? PlacementOf(GetTransform()).position : current.position; }
+    Vector3 Position() const { return WasMoved() ? PoseOf(GetTransform()).position : current.position; }
 
     /// What is not finite is ignored, here and in `AddForce`.
     const Vector3& Velocity() const { return velocity; }
@@ -58,12 +58,12 @@ private:
 
     /// Puts the transform `blend` of the way from the last step but one to the last, unless someone else has moved it.
     void Show(float blend);
-    bool WasMoved() const { return shown != PlacementOf(GetTransform()); }
+    bool WasMoved() const { return shown != PoseOf(GetTransform()); }
 
     std::unique_ptr<SimulatedBody> simulated;
-    Placement previous;
-    Placement current;
-    std::optional<Placement> shown;  ///< The transform as this last left it.
+    RigidPose previous;
+    RigidPose current;
+    std::optional<RigidPose> shown;  ///< The transform as this last left it.
     Vector3 velocity;
     Vector3 angularVelocity;
     Vector3 force;

@@ -64,11 +64,11 @@ std::optional<Hit> EnterCapsule(const Vector3& origin, const Vector3& direction,
 
 }  // namespace
 
-bool Placement::IsUsable() const {
+bool RigidPose::IsUsable() const {
     return IsWithinReach(position) && IsFinite(rotation);
 }
 
-Placement PlacementOf(const Transform& transform) {
+RigidPose PoseOf(const Transform& transform) {
     return {transform.Position(), transform.Rotation()};
 }
 

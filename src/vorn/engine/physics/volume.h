@@ -6,14 +6,14 @@
 
 namespace Vorn::Engine {
 
-struct Placement {
-    bool operator==(const Placement&) const = default;
+struct RigidPose {
+    bool operator==(const RigidPose&) const = default;
 
     /// `inner`, which is relative to this, in the space that this is in.
-    Placement operator*(const Placement& inner) const {
+    RigidPose operator*(const RigidPose& inner) const {
         return {position + rotation * inner.position, rotation * inner.rotation};
     }
-    Placement Inverted() const { return {Inverse(rotation) * -position, Inverse(rotation)}; }
+    RigidPose Inverted() const { return {Inverse(rotation) * -position, Inverse(rotation)}; }
 
     /// Finite, and near enough to the origin to be computed with.
     bool IsUsable() const;
@@ -22,7 +22,7 @@ struct Placement {
     Quaternion rotation;
 };
 
-Placement PlacementOf(const Transform& transform);
+RigidPose PoseOf(const Transform& transform);
 
 /// The space that a collider takes up, with all scaling applied.
 struct Volume {
@@ -43,7 +43,7 @@ struct Volume {
 
     Shape shape = Shape::Box;
     Vector3 extents;  ///< Half the size. The radius of the round shapes is x, and a capsule stands along y.
-    Placement placement;
+    RigidPose placement;
 };
 
 }  // namespace Vorn::Engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "vorn/engine/core/fwd.h"
+
+namespace Vorn::Engine {
+
+/// Where a STUN or TURN server is (RFC 7064, RFC 7065).
+struct IceServerUri {
+    enum class Service { Stun, Turn };
+    enum class Transport { Udp, Tcp };
+
+    Service service = Service::Stun;
+    std::string host;  ///< An IPv6 address has no brackets here.
+    std::uint16_t port = 3478;
+    Transport transport = Transport::Udp;
+
+    bool operator==(const IceServerUri&) const = default;
+};
+
+/// Reads "stun:host[:port]" and "turn:host[:port][?transport=udp|tcp]". The forms over TLS are not among them.
+std::optional<IceServerUri> ParseIceServerUri(std::string_view text);
+
+}  // namespace Vorn::Engine

@@ -1,0 +1,70 @@
+#include "vorn/engine/webrtc/transport/rtc_thread.h"
+
+#include <utility>
+
+#include <glib-object.h>
+
+#include "vorn/engine/core/system/log.h"
+
+namespace Vorn::Engine {
+
+RtcThread::RtcThread() : thread(&RtcThread::Loop, this) {}
+
+void RtcThread::Finish() {
+    Post([this] { finishing = true; });
+    thread.join();
+}
+
+void RtcThread::Post(std::function<void()> task) {
+    const std::scoped_lock lock(mutex);
+    tasks.push_back(std::move(task));
+    if (tasks.size() == 1) g_main_context_wakeup(Context());
+}
+
+void RtcThread::Await(gpointer object) {
+    ++awaited;
+    const auto onGone = [](gpointer data, GObject*) {
+        // The last reference may be dropped by one of GLib's own threads.
+        auto* self = static_cast<RtcThread*>(data);
+        self->Post([self] { --self->awaited; });
+    };
+    g_object_weak_ref(G_OBJECT(object), onGone, this);
+}
+
+void RtcThread::Loop() {
+    g_main_context_push_thread_default(Context());
+    while (!IsDone()) {
+        g_main_context_iteration(Context(), true);
+        RunTasks();
+    }
+    g_main_context_pop_thread_default(Context());
+}
+
+void RtcThread::RunTasks() {
+    std::unique_lock lock(mutex);
+    auto due = std::exchange(tasks, {});
+    lock.unlock();
+    for (auto& task : due) Log::Guard(std::exchange(task, nullptr));
+}
+
+bool RtcThread::IsDone() {
+    const std::scoped_lock lock(mutex);
+    return finishing && awaited == 0 && tasks.empty();
+}
+
+void RtcTimer::Start(std::chrono::milliseconds delay) {
+    const auto callback = [](gpointer self) -> gboolean {
+        Log::Guard(static_cast<RtcTimer*>(self)->onDue);
+        return G_SOURCE_REMOVE;
+    };
+    source.reset(g_timeout_source_new(delay.count()));
+    g_source_set_callback(source.get(), callback, this, nullptr);
+    g_source_attach(source.get(), thread.Context());
+}
+
+void RtcTimer::Cancel(GSource* source) {
+    g_source_destroy(source);
+    g_source_unref(source);
+}
+
+}  // namespace Vorn::Engine

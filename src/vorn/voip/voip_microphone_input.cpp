@@ -1,0 +1,66 @@
+#include "vorn/voip/voip_microphone_input.h"
+
+#include "vorn/engine/core/core.h"
+#include "vorn/voip/audio/pcm.h"
+
+namespace Vorn::Voip {
+namespace {
+
+constexpr int ClipSeconds = 10;
+
+}  // namespace
+
+std::future<void> VoipMicrophoneInput::StartAudio() {
+    return mainThreadTasks.Queue([this] { microphoneListener.Start({}, ClipSeconds, SAMPLE_RATE, SAMPLE_BUFFER_LENGTH); });
+}
+
+std::future<void> VoipMicrophoneInput::PauseAudio() {
+    return mainThreadTasks.Queue([this] { isPaused = true; });
+}
+
+std::future<void> VoipMicrophoneInput::ResumeAudio() {
+    return mainThreadTasks.Queue([this] { isPaused = false; });
+}
+
+std::future<void> VoipMicrophoneInput::CloseAudio() {
+    return mainThreadTasks.Queue([this] { microphoneListener.End(); });
+}
+
+void VoipMicrophoneInput::OnCreate() {
+    if (!Microphone::IsPermitted()) Microphone::RequestPermission();
+}
+
+void VoipMicrophoneInput::OnFrame() {
+    microphoneAuthorized = microphoneAuthorized || Microphone::IsPermitted();
+    if (!microphoneAuthorized) return;
+
+    mainThreadTasks.Run();
+    while (microphoneListener.Advance()) {
+        const auto samples = microphoneListener.Samples();
+        if (AudioStats::Of(samples).volume / SAMPLE_BUFFER_LENGTH > LOW_VOL_THRESHOLD) lastGoodAudioSeconds = Time::Real();
+        SendBlock(samples);
+    }
+    if (!microphoneListener.IsSuspended()) RestartIfSilent();
+}
+
+void VoipMicrophoneInput::OnDestroy() {
+    mainThreadTasks.Close();
+    microphoneListener.End();
+}
+
+void VoipMicrophoneInput::SendBlock(std::span<const float> samples) {
+    // Silence rather than nothing, so that the timestamps keep pace with the listeners' clocks.
+    const float factor = isPaused ? 0 : gain;
+    std::ranges::transform(samples, pcm.begin(), [factor](float sample) { return FloatToPcm(sample * factor); });
+    audioEncoder.Encode(encoded, pcm);
+    OnAudioSourceEncodedSample.Raise(RTP_TIMESTAMP_PER_BUFFER, encoded);
+}
+
+void VoipMicrophoneInput::RestartIfSilent() {
+    if (Time::Real() <= lastGoodAudioSeconds + LOW_VOL_TIMEOUT) return;
+    Log::Info("Timed out while waiting for good mic samples, restarting device");
+    microphoneListener.Restart();
+    lastGoodAudioSeconds = Time::Real();
+}
+
+}  // namespace Vorn::Voip

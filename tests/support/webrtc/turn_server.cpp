@@ -1,0 +1,34 @@
+#include "support/webrtc/turn_server.h"
+
+#include <fmt/format.h>
+
+#include "support/webrtc/loopback_socket.h"
+
+namespace Vorn::Testing {
+
+TurnServer::TurnServer() : port(LoopbackSocket().Port()) {
+    // coturn cannot be told to take any port, so it gets one that was free a moment ago.
+    process.emplace(std::vector<std::string>{
+        "turnserver", "-n", "--listening-ip=127.0.0.1", "--relay-ip=127.0.0.1",
+        fmt::format("--listening-port={}", port), "--allow-loopback-peers", "--lt-cred-mech", "--realm=vorn",
+        fmt::format("--user={}:{}", Username, Password), "--no-tls", "--no-dtls", "--no-cli", "--no-rfc5780",
+        "--relay-threads=1", "--log-file=stdout", "--pidfile=" + (directory / "pid").string(),
+        "--db=" + (directory / "users").string()});
+    if (!Answers()) throw std::runtime_error("coturn did not start. It said:\n" + process->Output());
+}
+
+std::string TurnServer::Uri(std::string_view pattern) const {
+    return fmt::format(fmt::runtime(pattern), port);
+}
+
+bool TurnServer::Answers() {
+    constexpr std::array<std::uint8_t, 20> bindingRequest{0, 1, 0, 0, 0x21, 0x12, 0xA4, 0x42, 1};
+    LoopbackSocket socket;
+    const auto settled = [&] {
+        socket.Send(port, bindingRequest);
+        return socket.Receive() || !process->IsRunning();
+    };
+    return WaitUntil(settled) && process->IsRunning();
+}
+
+}  // namespace Vorn::Testing

@@ -1,0 +1,171 @@
+#include <set>
+
+#include "support/rooms/room_test.h"
+#include "support/voip/voices.h"
+#include "support/webrtc/turn_server.h"
+#include "vorn/logging/log_collector.h"
+#include "vorn/logging/log_manager.h"
+
+namespace Vorn::Testing {
+namespace {
+
+using namespace Voip;
+using Messaging::NetworkId;
+using Rooms::RoomClient;
+using testing::AllOf;
+using testing::Each;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+using testing::SizeIs;
+
+std::vector<VoipPeerConnection*> ConnectionsOf(const RoomClient& peer) {
+    return peer.Object().FindAllInSubtree<VoipPeerConnection>();
+}
+
+class VoipManagerTest : public RoomTest {
+protected:
+    explicit VoipManagerTest(const RtcOptions& options = LoopbackOnly()) : voices(world, options) {}
+
+    RoomClient& AddSpeaker(double hertz) {
+        RoomClient& peer = AddPeer("Speaker", voices.Speaking(Tone(hertz)));
+        tones[&peer] = hertz;
+        return peer;
+    }
+
+    bool HearEachOther(const RoomClient& a, const RoomClient& b) {
+        return StepUntil([&] { return Hears(a, b, tones.at(&b)) && Hears(b, a, tones.at(&a)); });
+    }
+
+    /// Waits until the speaker, playing for `listener`, plays exactly these of the speakers' tones.
+    bool PlaysOnly(const RoomClient& listener, const std::set<double>& expected) {
+        voices.ListenAs(listener);
+        return WaitUntil([&] {
+            const double end = Time::Real() + 0.2;
+            EXPECT_TRUE(StepUntil([&] { return Time::Real() > end; }));
+            const Stereo played = voices.speaker.Take();
+            return std::ranges::all_of(tones, [&](const auto& entry) {
+                const float level = played.Level(entry.second);
+                return expected.contains(entry.second) ? level > 0.2F : level < 0.02F;
+            });
+        });
+    }
+
+    Voices voices;
+    std::map<const RoomClient*, double> tones;
+};
+
+TEST_F(VoipManagerTest, ThreePeersHearTheOthersButNotThemselvesAndOneLeavesAndReturns) {
+    RoomClient& a = AddSpeaker(400);
+    RoomClient& b = AddSpeaker(700);
+    RoomClient& c = AddSpeaker(1100);
+    Gather({&a, &b, &c});
+    EXPECT_TRUE(PlaysOnly(a, {700, 1100}));
+    EXPECT_TRUE(PlaysOnly(b, {400, 1100}));
+    EXPECT_TRUE(PlaysOnly(c, {400, 700}));
+
+    const NetworkId before = Ref(ConnectionOf(a, c))->Id();
+    c.Leave();
+    EXPECT_TRUE(PlaysOnly(a, {700}));
+    Settle({&a, &b, &c});
+    EXPECT_THAT(ConnectionsOf(a), ElementsAre(ConnectionOf(a, b)));
+    EXPECT_THAT(ConnectionsOf(c), IsEmpty());
+
+    Join(c, a);
+    EXPECT_TRUE(HearEachOther(a, c));
+    EXPECT_TRUE(HearEachOther(b, c));
+    EXPECT_NE(Ref(ConnectionOf(a, c))->Id(), before);
+}
+
+TEST_F(VoipManagerTest, TheNewcomerAsksAndConnectionsAreAnnouncedReplayedAndRecorded) {
+    RoomClient& host = AddSpeaker(400);
+    RoomClient& guest = AddSpeaker(700);
+    SceneObject& recorder = AddObject("Log", [](SceneObject& object) { object.Add<Logging::LogManager>(); });
+    auto& collector = recorder.Add<Logging::LogCollector>();
+    std::vector<VoipPeerConnection*> announced;
+    const auto note = [&](VoipPeerConnection& connection) { announced.push_back(&connection); };
+    VoipPeerConnectionManager::GetPeerConnectionAsync(host, guest.Me().UUID(), note);
+    VoipPeerConnectionManager::GetPeerConnectionAsync(host, "someone else", note);
+    Gather({&host, &guest});
+    VoipPeerConnectionManager::Find(guest)->OnPeerConnection.AddListener(note);
+
+    ASSERT_THAT(announced, ElementsAre(ConnectionOf(host, guest), ConnectionOf(guest, host)));
+    EXPECT_FALSE(announced[0]->IsPolite());
+    EXPECT_TRUE(announced[1]->IsPolite());
+    EXPECT_EQ(announced[0]->Id(), announced[1]->Id());
+    EXPECT_EQ(announced[0]->Object().name, "Voip Peer Connection " + guest.Me().UUID());
+    EXPECT_EQ(announced[0]->Object().Child(0).name, "Voip Audio Output + " + guest.Me().UUID());
+
+    collector.StartCollection();
+    Step(2);
+    const std::string records = ReadFile(*std::filesystem::directory_iterator(dataDirectory.Path()));
+    const std::string id = R"(","arg1":")" + announced[0]->Id().ToString();
+    const std::string asked = R"(","arg2":")" + host.Me().NetworkObjectId().ToString();
+    EXPECT_THAT(records, AllOf(HasSubstr("CreatePeerConnectionForPeer" + id + asked),
+                               HasSubstr("RequestPeerConnection" + id + asked),
+                               HasSubstr("CreatePeerConnectionForRequest" + id)));
+}
+
+TEST_F(VoipManagerTest, OfTwoRequestsThatCrossTheOneOfTheLowerUuidWins) {
+    RoomClient& a = AddPeer("A");
+    RoomClient& b = AddPeer("B");
+    Gather({&a, &b});
+    for (const auto& [peer, hertz] : {std::pair{&a, 400}, {&b, 700}}) {
+        voices.Speaking(Tone(tones[peer] = hertz))(peer->Object());
+    }
+    Step();
+    for (RoomClient* peer : {&a, &b}) peer->OnJoinedRoom.Raise(peer->Room());
+
+    ASSERT_TRUE(HearEachOther(a, b));
+    ASSERT_THAT(ConnectionsOf(a), SizeIs(1));
+    ASSERT_THAT(ConnectionsOf(b), SizeIs(1));
+    EXPECT_EQ(ConnectionOf(a, b)->IsPolite(), a.Me().UUID() < b.Me().UUID());
+}
+
+TEST_F(VoipManagerTest, RequestsForStrangersOrForPeersAlreadyConnectedAreIgnored) {
+    RoomClient& a = AddSpeaker(400);
+    RoomClient& b = AddSpeaker(700);
+    Gather({&a, &b});
+    ASSERT_TRUE(HearEachOther(a, b));
+    const NetworkId id = ConnectionOf(a, b)->Id();
+
+    for (const auto& [from, to] : {std::pair{&a, &b}, {&b, &a}}) {
+        const Messaging::NetworkContext sender{.scene = from->Object().Require<Messaging::NetworkScene>(), .componentId = 50};
+        for (const std::string& uuid : {std::string("stranger"), to->Me().UUID(), from->Me().UUID()}) {
+            sender.SendJson(to->Me().NetworkObjectId(),
+                            VoipPeerConnectionManager::Message{"RequestPeerConnection", NetworkId::Unique(), uuid});
+        }
+    }
+    Settle({&a, &b});
+    EXPECT_EQ(log.Count("who is not in the room"), 4);
+    for (const RoomClient* peer : {&a, &b}) {
+        EXPECT_THAT(ConnectionsOf(*peer), ElementsAre(testing::Property(&VoipPeerConnection::Id, id)));
+    }
+}
+
+class RelayedVoipTest : public VoipManagerTest {
+protected:
+    RelayedVoipTest() : VoipManagerTest(LoopbackOnly(/*relayOnly=*/true)) {}
+};
+
+TEST_F(RelayedVoipTest, TheRoomNamesTheRelayAndABadValueLeavesTheListAsItWas) {
+    const TurnServer turn;
+    StartServer({.iceServers = ToJson(VoipPeerConnectionManager::IceServerDetailsCollection{
+                     {{turn.Uri("turn:127.0.0.1:{}"), turn.Username, turn.Password}}})});
+    RoomClient& a = AddSpeaker(400);
+    RoomClient& b = AddSpeaker(700);
+    Gather({&a, &b});
+    EXPECT_TRUE(HearEachOther(a, b));
+
+    b.Leave();
+    a.Room().Set("ice-servers", R"({"servers":[{"uri":7,"password":"open-sesame"}]})");
+    Settle({&a, &b});
+    Join(b, a);
+    EXPECT_TRUE(HearEachOther(a, b));
+    EXPECT_EQ(log.Count(turn.Password), 0);
+    EXPECT_THAT(log.TakeErrors(), AllOf(Not(IsEmpty()), Each(HasSubstr("ice-servers"))));
+}
+
+}  // namespace
+}  // namespace Vorn::Testing
