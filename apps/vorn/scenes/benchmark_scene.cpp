@@ -1,0 +1,45 @@
+#include "vorn/art/park.h"
+#include "vorn/objects/furniture.h"
+#include "vorn/samples/objects/demos/throughput_benchmark.h"
+#include "vorn/scenes/sample_scenes.h"
+
+namespace Vorn::App {
+namespace {
+
+/// `count` must last as long as the row.
+void AddCount(SceneObject& row, std::string name, const int& count) {
+    SceneObject& lines = AddLines(AddCard(row, name));
+    AddNote(lines, std::move(name));
+    KeepShowing(AddTitle(lines, "Count"), [&count] { return std::to_string(count); });
+}
+
+void BuildExhibit(SceneObject& exhibit) {
+    AddSign(exhibit, {-0.8F, 1.45F, 2.5F}, "Benchmark",
+            "Run floods the room with random messages, each with a SHA-256 check. Every other peer in this scene "
+            "counts and checks them.\n\nCorrupt spoils what you send, which the others report in their logs.");
+
+    SceneObject& board = AddBoard(exhibit, "Benchmark", {0.8F, 1.45F, 2.5F}, {0.66F, 0.44F});
+    auto& benchmark = board.Add<Samples::ThroughputBenchmark>();
+    benchmark.maxMessageSize = 10'000;  // About 3 MB a second, which a home connection survives.
+
+    AddTitle(board, "Throughput");
+    AddToggle(board, "Run", benchmark.run, [&benchmark](bool on) { benchmark.run = on; });
+    AddToggle(board, "Corrupt", benchmark.corrupt, [&benchmark](bool on) { benchmark.corrupt = on; });
+    AddSpacer(board);
+    SceneObject& counts = AddRow(board, "Counts");
+    AddCount(counts, "Sent", benchmark.sent);
+    AddCount(counts, "Received", benchmark.received);
+}
+
+void Build(Scene& scene) {
+    Art::AddPark(scene);
+    scene.AddObject("Exhibit", BuildExhibit);
+}
+
+}  // namespace
+
+SceneDefinition BenchmarkScene() {
+    return {.name = "Benchmark", .path = "scenes/benchmark", .build = Build};
+}
+
+}  // namespace Vorn::App
