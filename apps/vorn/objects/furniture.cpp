@@ -79,7 +79,7 @@ SceneObject& AddBoard(SceneObject& parent, std::string name, const Vector3& plac
     return AddEnlargedPanel(stand, std::move(name), metres, BoardScale);
 }
 
-SceneObject& AddSign(SceneObject& parent, const Vector3& place, std::string title, std::string text) {
+SceneObject& AddGuide(SceneObject& parent, const Vector3& place, std::string title, std::string text) {
     SceneObject& sign = AddBoard(parent, "Sign", place, {0.66F, 0.44F});
     AddTitle(sign, std::move(title)).color = Palette::Highlight;
     AddParagraph(sign, std::move(text));

@@ -28,7 +28,7 @@ void AddTableLabel(SceneObject& table, float x, float depth, std::string name, s
 SceneObject& AddBoard(SceneObject& parent, std::string name, const Vector3& place, const Vector2& metres);
 
 /// A board that says what a scene shows and what to do there.
-SceneObject& AddSign(SceneObject& parent, const Vector3& place, std::string title, std::string text);
+SceneObject& AddGuide(SceneObject& parent, const Vector3& place, std::string title, std::string text);
 
 /// Has a label show what `text` returns, every frame.
 void KeepShowing(Label& label, std::function<std::string()> text);

@@ -30,7 +30,7 @@ private:
     }
 };
 
-/// Drops from `color` to red as it dies.
+/// Each spark fades from `color` to red.
 ParticleSystem& AddSparks(SceneObject& parent, float height, float pitch, const Color& color) {
     SceneObject& nozzle = AddAt(parent, "Sparks", {0, height, 0});
     nozzle.GetTransform().SetLocalRotation(Euler(pitch, 0, 0));
@@ -47,22 +47,27 @@ MeshData Rocket(const Color& color) {
     MeshData rocket = Cylinder(0.028F, 0.16F, Coarse).Painted(color);
     rocket.Append(Cylinder(0.029F, 0.035F, Coarse).Painted(Palette::Stone));
     rocket.Append(Cone(0.038F, 0.08F, 0, Coarse).Painted(Palette::Gold).Moved({0, 0.12F, 0}));
-    return rocket.Append(Cylinder(0.005F, 0.24F, 6).Painted(Palette::Wood).Moved({0.03F, -0.1F, 0}));
+    return rocket;
 }
 
 ObjectTemplate FireworkTemplate() {
-    const auto build = [shape = MakeMesh(Rocket(Palette::Coral)), look = MakeMaterial()](SceneObject& object) {
+    // It is held by the end of its stick, which lifts it into view from a hand that hangs low.
+    constexpr float Stick = 0.34F;
+    MeshData rocket = Rocket(Palette::Coral).Moved({0, Stick, 0}, {}, Vector3(0.8F));
+    rocket.Append(Cylinder(0.004F, Stick, 6).Painted(Palette::Wood).Moved({0, Stick / 2 - 0.04F, 0}));
+
+    const auto build = [shape = MakeMesh(rocket), look = MakeMaterial()](SceneObject& object) {
         // Out of sight until its owner says where it is; one whose owner has left stays there.
         object.GetTransform().SetLocalPosition({0, -10, 0});
         AddShape(object, "Rocket", shape, look);
-        AddSolidBox(object, {0.09F, 0.36F, 0.09F}, {0, -0.02F, 0});
+        AddSolidBox(object, {0.08F, Stick + 0.18F, 0.08F}, {0, Stick / 2 + 0.05F, 0});
 
         auto& body = object.Add<RigidBody>();
         body.mass = 0.055F;  // The thrust lifts 76 grams.
         body.drag = 0.3F;
         body.SetKinematic(true);
 
-        auto& sparks = AddSparks(object, -0.09F, 90, Color::Hex(0xFFD84D));
+        auto& sparks = AddSparks(object, Stick - 0.07F, 90, Color::Hex(0xFFD84D));
         sparks.rate = 220;
         sparks.spread = 40;
         sparks.speed = {1, 3.5F};

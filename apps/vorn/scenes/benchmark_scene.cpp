@@ -14,7 +14,7 @@ void AddCount(SceneObject& row, std::string name, const int& count) {
 }
 
 void BuildExhibit(SceneObject& exhibit) {
-    AddSign(exhibit, {-0.8F, 1.45F, 2.5F}, "Benchmark",
+    AddGuide(exhibit, {-0.8F, 1.45F, 2.5F}, "Benchmark",
             "Run floods the room with random messages, each with a SHA-256 check. Every other peer in this scene "
             "counts and checks them.\n\nCorrupt spoils what you send, which the others report in their logs.");
 

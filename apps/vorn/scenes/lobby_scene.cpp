@@ -44,7 +44,7 @@ private:
 void BuildExhibit(SceneObject& exhibit) {
     auto& lobby = exhibit.Add<LobbyService>();
     const int group = lobby.GroupSize + 1;
-    AddSign(exhibit, {-0.8F, 1.45F, 2.5F}, "Lobby",
+    AddGuide(exhibit, {-0.8F, 1.45F, 2.5F}, "Lobby",
             fmt::format("Everyone who opens this scene waits in the same room. As soon as {} are here, they move on "
                         "together to a room of their own.\n\nStart more copies with --scene Lobby to fill the seats.",
                         group));

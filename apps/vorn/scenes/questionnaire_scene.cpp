@@ -36,7 +36,7 @@ LogCollector& FindOrAddCollector(Scene& scene) {
 void Build(Scene& scene) {
     Art::AddPark(scene);
     SceneObject& exhibit = scene.AddObject("Exhibit");
-    AddSign(exhibit, {-1.25F, 1.45F, 2.3F}, "Questionnaire",
+    AddGuide(exhibit, {-1.25F, 1.45F, 2.3F}, "Questionnaire",
             "Set the sliders and press Done. Each answer becomes a record in a \"User\" log file, as a study would "
             "collect it.\n\nThe file is in " +
                 World::Current().App().DataDirectory().string());
