@@ -4,6 +4,8 @@
 
 #include "vorn/art/palette.h"
 #include "vorn/engine/graphics/graphics.h"
+#include "vorn/engine/physics/collider.h"
+#include "vorn/xr/locomotion/teleport_ray.h"
 
 namespace Vorn::App::Art {
 namespace {
@@ -11,6 +13,7 @@ namespace {
 using namespace Primitives;
 
 constexpr float MeadowLevel = -0.12F;
+constexpr float MeadowRadius = 300;
 constexpr int Coarse = 14;  ///< Segments for what is small or far away.
 
 /// The `index`th of a sequence that covers a range evenly without looking regular. Unlike random numbers, it gives
@@ -26,6 +29,24 @@ float Bearing(int index) {
 /// A place on a circle around the origin; bearing 0 is straight ahead.
 Vector3 Around(float bearing, float distance, float height = 0) {
     return Euler(0, bearing, 0) * Vector3(0, height, distance);
+}
+
+/// Ground that things rest on and players teleport to, with its top at `level`.
+void AddFloor(SceneObject& root, const Vector2& size, float level, float bearing = 0) {
+    constexpr float Thickness = 2;
+    root.AddChild("Floor", [&](SceneObject& floor) {
+        floor.tag = XR::TeleportRay::Tag;
+        floor.GetTransform().SetLocalPose({0, level - Thickness / 2, 0}, Euler(0, bearing, 0));
+        floor.Add<BoxCollider>().size = {size.x, Thickness, size.y};
+    });
+}
+
+/// There is no round collider that is flat, so planks are crossed into a polygon.
+void AddRoundFloor(SceneObject& root, float radius) {
+    constexpr int Planks = 8;
+    constexpr float Spread = 180.F / Planks;
+    const Vector2 plank = 2 * radius * Vector2(std::tan(Radians(Spread / 2)), 1);
+    for (int i = 0; i < Planks; ++i) AddFloor(root, plank, 0, Spread * static_cast<float>(i));
 }
 
 /// Darker grass, which roots a tree to the ground beyond the reach of real shadows.
@@ -141,7 +162,8 @@ MeshData Sculpture() {
 
 void BuildLandscape(SceneObject& root) {
     const Material grass{.color = Palette::Grass, .gloss = 0};
-    AddShape(root, "Meadow", Disc(300), grass, {0, MeadowLevel, 0}).castsShadows = false;
+    AddShape(root, "Meadow", Disc(MeadowRadius), grass, {0, MeadowLevel, 0}).castsShadows = false;
+    AddFloor(root, Vector2(2 * MeadowRadius), MeadowLevel);
     AddShape(root, "Hills", Hills(), grass).castsShadows = false;
     AddShape(root, "Clouds", Clouds(), {.color = Color::Hex(0xF8FBFF), .shading = Shading::Unlit}).castsShadows = false;
     AddTrees(root);
@@ -151,6 +173,7 @@ void BuildPlaza(SceneObject& root) {
     const Material paving{
         .color = Palette::Sand, .mainTexture = Tiles(), .tiling = Vector2(PlazaRadius), .gloss = 0.1F};
     AddShape(root, "Paving", Disc(PlazaRadius, 96), paving).castsShadows = false;
+    AddRoundFloor(root, PlazaRadius);
     AddShape(root, "Kerb", Torus(PlazaRadius, 0.18F, 96), {.color = Palette::Stone}, {0, -0.06F, 0});
     AddShape(root, "Sculpture", Sculpture(), {.gloss = 0.6F}, Around(0, PlazaRadius + 1.6F));
 

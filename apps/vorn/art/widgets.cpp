@@ -1,5 +1,7 @@
 #include "vorn/art/widgets.h"
 
+#include "vorn/xr/pointing/xr_ui_canvas.h"
+
 namespace Vorn::App {
 namespace {
 
@@ -94,14 +96,23 @@ Placement& PlacementOf(const Component& widget) {
     return PlacementOf(widget.Object());
 }
 
-void MakePanel(SceneObject& object, const Vector2& metres) {
+void MakeSign(SceneObject& object, const Vector2& metres) {
     object.GetTransform().SetLocalScale(Vector3(1 / UnitsPerMetre));
     MakeElement(object, Placement::Fixed(metres * UnitsPerMetre));
     object.Add<Canvas>();
     object.Add<CanvasScaler>();
-    object.Add<GraphicRayCaster>();
     AddBackground(object, Palette::Panel, PanelRadius);
     AddLayout<ColumnLayout>(object, Anchor::Top, Vector2(PanelPadding));
+}
+
+SceneObject& AddSign(SceneObject& parent, std::string name, const Vector2& metres) {
+    return parent.AddChild(std::move(name), [&](SceneObject& sign) { MakeSign(sign, metres); });
+}
+
+void MakePanel(SceneObject& object, const Vector2& metres) {
+    MakeSign(object, metres);
+    object.Add<GraphicRayCaster>();
+    object.Add<XR::XRUICanvas>();
 }
 
 SceneObject& AddPanel(SceneObject& parent, std::string name, const Vector2& metres) {

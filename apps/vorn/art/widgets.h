@@ -45,8 +45,12 @@ Placement& PlacementOf(const Component& widget);
 
 // Containers
 
-/// A canvas with a background, which holds its children in a column. It sets the object's scale, and is read from its
-/// -z side. A sign that is read from afar is a panel under a parent that enlarges it.
+/// A canvas with a background, which holds its children in a column and lets pointers pass. It sets the object's scale,
+/// and is read from its -z side. One that is read from afar goes under a parent that enlarges it.
+void MakeSign(SceneObject& object, const Vector2& metres);
+SceneObject& AddSign(SceneObject& parent, std::string name, const Vector2& metres);
+
+/// A sign that the player's pointers work.
 void MakePanel(SceneObject& object, const Vector2& metres);
 SceneObject& AddPanel(SceneObject& parent, std::string name, const Vector2& metres);
 

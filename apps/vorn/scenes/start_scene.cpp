@@ -1,7 +1,7 @@
 #include "vorn/scenes/start_scene.h"
 
 #include "vorn/art/park.h"
-#include "vorn/engine/graphics/graphics.h"
+#include "vorn/player/player_rig.h"
 
 namespace Vorn::App {
 namespace {
@@ -9,10 +9,7 @@ namespace {
 void Build(Scene& scene) {
     scene.AddObject("Landscape", Art::BuildLandscape);
     scene.AddObject("Plaza", Art::BuildPlaza);
-    scene.AddObject("Camera", [](SceneObject& object) {
-        object.GetTransform().SetPose({0, 1.6F, -3}, Euler(3, 0, 0));
-        object.Add<Camera>();
-    });
+    AddPlayerRig(scene, {0, 0, -3});
 }
 
 }  // namespace
