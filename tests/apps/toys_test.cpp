@@ -3,6 +3,7 @@
 #include "support/rooms/room_test.h"
 #include "vorn/engine/audio/audio_source.h"
 #include "vorn/engine/core/data/random.h"
+#include "vorn/engine/physics/physics.h"
 #include "vorn/objects/furniture.h"
 #include "vorn/samples/objects/spawning/network_spawner.h"
 #include "vorn/samples/objects/toys/audio_box.h"

@@ -18,8 +18,7 @@ private:
     void OnLateFrame() override { Object().Require<Label>().text = text(); }
 };
 
-SceneObject& AddEnlargedPanel(SceneObject& parent, std::string name, const Vector2& metres, float scale) {
-    SceneObject& panel = AddPanel(parent, std::move(name), metres);
+SceneObject& Enlarged(SceneObject& panel, float scale) {
     panel.GetTransform().SetLocalScale(panel.GetTransform().LocalScale() * scale);
     return panel;
 }
@@ -65,7 +64,7 @@ SceneObject& AddTable(SceneObject& parent, const Vector3& place, const Vector2& 
 }
 
 void AddTableLabel(SceneObject& table, float x, float depth, std::string name, std::string hint) {
-    SceneObject& panel = AddEnlargedPanel(table, name + " Label", {0.28F, 0.128F}, 1.55F);
+    SceneObject& panel = Enlarged(AddSign(table, name + " Label", {0.28F, 0.128F}), 1.55F);
     panel.GetTransform().SetLocalPose({x, TableHeight - 0.095F, -depth / 2 - 0.055F}, Euler(25, 0, 0));
     panel.Require<ColumnLayout>().padding.x = Metrics::Gap;
     SceneObject& lines = AddLines(panel);
@@ -76,7 +75,7 @@ void AddTableLabel(SceneObject& table, float x, float depth, std::string name, s
 SceneObject& AddBoard(SceneObject& parent, std::string name, const Vector3& place, const Vector2& metres) {
     SceneObject& stand = AddShape(parent, name + " Stand", BoardFrame(metres * BoardScale, place.y), {}, place).Object();
     stand.GetTransform().SetRotation(LookRotation(stand.GetTransform().Position() * Vector3(1, 0, 1)));
-    return AddEnlargedPanel(stand, std::move(name), metres, BoardScale);
+    return Enlarged(AddPanel(stand, std::move(name), metres), BoardScale);
 }
 
 SceneObject& AddGuide(SceneObject& parent, const Vector3& place, std::string title, std::string text) {

@@ -7,7 +7,7 @@ namespace Vorn::App {
 
 std::vector<SceneDefinition> AllScenes() {
     return {
-        StartScene(), BoidsScene(), LobbyScene(), QuestionnaireScene(), BenchmarkScene(), LoopbackScene(),
+        StartScene(), BoidsScene(), LobbyScene(), QuestionnaireScene(), BenchmarkScene(), LoopbackScene(), LocalRoomScene(),
     };
 }
 
