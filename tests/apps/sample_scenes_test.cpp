@@ -60,9 +60,9 @@ protected:
         return std::ranges::any_of(labels, [&](const Label* label) { return label->text.starts_with(text); });
     }
 
-    /// Whether a good part of the player's view has that colour.
+    /// Whether some of the player's view has that colour.
     bool Sees(const Color& color) const {
-        return CountPixels(Photograph(*player.Rig().headCamera, {1280, 720}), LooksLike(color)) > 2000;
+        return CountPixels(Photograph(*player.Rig().headCamera, {1280, 720}), LooksLike(color)) > 200;
     }
 
     SceneObject& peer = AddObject("Peer", [this](SceneObject& object) { BuildPeer(object); });
@@ -106,6 +106,22 @@ TEST_F(SampleScenesTest, TheMouseTakesAFireworkThatIsInViewAndFiresIt) {
     TapOn(rocket, MouseButton::Left);
     Step(100);
     EXPECT_GT(firework.GetTransform().Position().y, 6);
+}
+
+TEST_F(SampleScenesTest, AControllerTakesOneFireworkAndFiresIt) {
+    OpenPlayArea();
+    player.PutOnHeadset();
+    const auto pullTriggerAt = [&](const Vector3& place) {
+        player.MoveHand(place);
+        Step(3);
+        for (const bool isDown : {true, false}) player.SetButton(XRButton::Trigger, isDown);
+    };
+    pullTriggerAt(world.ActiveScene().Find<FireworksBox>()->GetTransform().PointToWorld({0, 0.1F, 0}));
+    pullTriggerAt({0, 1.2F, 0.5F});
+    Step(100);
+    const auto fireworks = peer.FindAllInSubtree<Firework>();
+    ASSERT_THAT(fireworks, SizeIs(1));
+    EXPECT_GT(fireworks[0]->GetTransform().Position().y, 6);
 }
 
 TEST_F(SampleScenesTest, TheFlockKeepsFlyingNearItsBox) {

@@ -74,12 +74,13 @@ void AddTableLabel(SceneObject& table, float x, float depth, std::string name, s
 
 SceneObject& AddBoard(SceneObject& parent, std::string name, const Vector3& place, const Vector2& metres) {
     SceneObject& stand = AddShape(parent, name + " Stand", BoardFrame(metres * BoardScale, place.y), {}, place).Object();
-    stand.GetTransform().SetRotation(LookRotation(stand.GetTransform().Position() * Vector3(1, 0, 1)));
+    // Only half-way: turned fully, it looks skewed at the side of a flat screen.
+    stand.GetTransform().SetRotation(LookRotation(stand.GetTransform().Position() * Vector3(0.5F, 0, 1)));
     return Enlarged(AddPanel(stand, std::move(name), metres), BoardScale);
 }
 
 SceneObject& AddGuide(SceneObject& parent, const Vector3& place, std::string title, std::string text) {
-    SceneObject& sign = AddBoard(parent, "Sign", place, {0.66F, 0.44F});
+    SceneObject& sign = AddBoard(parent, "Sign", place, {0.66F, 0.36F});
     AddTitle(sign, std::move(title)).color = Palette::Highlight;
     AddParagraph(sign, std::move(text));
     return sign;

@@ -120,7 +120,7 @@ void BuildPlayArea(SceneObject& root) {
     AddToyTable(root);
     AddBallBasket(root);
     AddSpawnBoard(root);
-    AddAt(root, "Hoop", {0, 0, 7}, BuildHoop);
+    AddAt(root, "Hoop", {-1.9F, 0, 6.5F}, BuildHoop);
 }
 
 }  // namespace Vorn::App

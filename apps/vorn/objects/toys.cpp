@@ -183,12 +183,11 @@ SceneObject& AddFireworksBox(SceneObject& parent, const Vector3& place) {
         x += 0.08F;
     }
     SceneObject& box = AddBox(parent, "Fireworks Box", place, Palette::Coral, trim);
-    // The rockets that stick out are what people aim at.
-    box.Add<BoxCollider>([](BoxCollider& rockets) {
-        rockets.size = {0.24F, 0.17F, 0.08F};
-        rockets.center = {0, 0.17F, 0};
-        rockets.isTrigger = true;
-    });
+    // The rockets are part of the one collider, since a hand that touched two would use the box twice.
+    constexpr float Rockets = 0.14F;
+    auto& collider = box.Require<BoxCollider>();
+    collider.size.y += Rockets;
+    collider.center.y += Rockets / 2;
     box.Add<Samples::FireworksBox>().FireworkTemplate = ToyTemplates::Current().firework;
     return box;
 }

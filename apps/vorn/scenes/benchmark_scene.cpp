@@ -18,11 +18,10 @@ void BuildExhibit(SceneObject& exhibit) {
             "Run floods the room with random messages, each with a SHA-256 check. Every other peer in this scene "
             "counts and checks them.\n\nCorrupt spoils what you send, which the others report in their logs.");
 
-    SceneObject& board = AddBoard(exhibit, "Benchmark", {0.8F, 1.45F, 2.5F}, {0.66F, 0.44F});
+    SceneObject& board = AddBoard(exhibit, "Benchmark", {0.8F, 1.45F, 2.5F}, {0.66F, 0.36F});
     auto& benchmark = board.Add<Samples::ThroughputBenchmark>();
     benchmark.maxMessageSize = 10'000;  // About 3 MB a second, which a home connection survives.
 
-    AddTitle(board, "Throughput");
     AddToggle(board, "Run", benchmark.run, [&benchmark](bool on) { benchmark.run = on; });
     AddToggle(board, "Corrupt", benchmark.corrupt, [&benchmark](bool on) { benchmark.corrupt = on; });
     AddSpacer(board);

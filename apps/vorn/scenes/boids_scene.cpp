@@ -69,12 +69,12 @@ ObjectTemplate FlockTemplate() {
         auto& flock = object.Add<Boids>();
         flock.boidTemplate = boid;
         flock.numberLocalBoids = 30;
-        flock.bounds = {.center = {0, 3.4F, 7.5F}, .extents = {5, 1.5F, 3}};
-        flock.inertia_factor = 0.012F;
-        flock.pull_factor = 0.7F;
-        flock.proximity_distance = 0.9F;
-        flock.proximity_factor = 4;
-        flock.max_velocity = 2.6F;
+        flock.bounds = {.center = {0, 4.2F, 7.5F}, .extents = {5.5F, 2.4F, 3}};
+        flock.inertia_factor = 0.004F;
+        flock.pull_factor = 1.3F;
+        flock.proximity_distance = 0.7F;
+        flock.proximity_factor = 3.5F;
+        flock.max_velocity = 2.4F;
         object.Add<BoidsTransformsComponent>();
     };
     return {"Flock", build};

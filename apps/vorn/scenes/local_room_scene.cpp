@@ -60,7 +60,7 @@ void BuildExhibit(SceneObject& exhibit) {
     const RoomClient& first = AddLocalPeer(server, "Peer A", -0.62F, Palette::Teal);
     const RoomClient& second = AddLocalPeer(server, "Peer B", 0.62F, Palette::Coral);
 
-    AddGuide(exhibit, {-1.65F, 1.45F, 2.6F}, "Local Room",
+    AddGuide(exhibit, {-1.6F, 1.45F, 2.7F}, "Local Room",
              "This scene holds a room server and two peers, whose avatars both follow you.\n\nBring them into one "
              "room and move about. Above each mat is the avatar that its peer receives through the server.");
 

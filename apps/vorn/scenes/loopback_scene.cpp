@@ -31,7 +31,7 @@ void AddTablePeer(SceneObject& network, const std::string& name, float x, bool o
 }
 
 void AddControls(SceneObject& exhibit, InternalEmulator& emulator) {
-    SceneObject& board = AddBoard(exhibit, "Emulator", {0.85F, 1.9F, 3.4F}, {0.66F, 0.32F});
+    SceneObject& board = AddBoard(exhibit, "Emulator", {0.85F, 1.9F, 3.4F}, {0.66F, 0.28F});
     KeepShowing(AddTitle(board, "Latency"),
                 [&emulator] { return fmt::format("Latency: {:.0f} ms", emulator.latency * 1000); });
     Slider& latency = AddSlider(board, "Latency Slider", emulator.latency, 0, 1);

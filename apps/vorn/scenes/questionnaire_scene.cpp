@@ -41,7 +41,7 @@ void Build(Scene& scene) {
             "collect it.\n\nThe file is in " +
                 World::Current().App().DataDirectory().string());
 
-    SceneObject& form = AddBoard(exhibit, "Questionnaire", {0.35F, 1.45F, 2.3F}, {0.66F, 0.56F});
+    SceneObject& form = AddBoard(exhibit, "Questionnaire", {0.35F, 1.45F, 2.3F}, {0.66F, 0.52F});
     AddQuestion(form, "Comfort", "How comfortable do you feel?");
     AddQuestion(form, "Presence", "How much do you feel you are here?");
     AddQuestion(form, "Ease", "How easy are the controls?");
