@@ -56,7 +56,8 @@ void RoomTest::Gather(std::initializer_list<RoomClient*> peers) {
 }
 
 void RoomTest::Settle(std::initializer_list<RoomClient*> peers) {
-    Step(1, 0ms);  // Sends what is queued.
+    Step(1, 0ms);                                 // Sends what is queued.
+    for (RoomClient* peer : peers) peer->Ping();  // Tells the server whom to answer.
     // An answer comes behind everything else on its connection. The first round clears the ways to the server, and the
     // second those back.
     for (int round = 0; round < 2; ++round) {

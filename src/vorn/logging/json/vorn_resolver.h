@@ -18,7 +18,8 @@ struct VornResolver {
 struct NetworkIdFormatter {
     static void Serialize(std::string& out, Messaging::NetworkId id) {
         const auto text = id.ToChars();
-        out.append(1, '"').append(text.data(), text.size()).append(1, '"');
+        out += '"';
+        out.append(text.data(), text.size()) += '"';
     }
 
     /// Always throws: records are only written.

@@ -51,12 +51,19 @@ void AppendDigits(std::string& out, Number value) {
         }
     }
     char digits[32];
-    out.append(digits, std::to_chars(std::begin(digits), std::end(digits), value).ptr);
+    out += std::string_view(digits, std::to_chars(std::begin(digits), std::end(digits), value).ptr);
 }
 
-bool StandsForItself(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+/// How many bytes at the start of `text` stand for themselves in a JSON string.
+std::size_t PlainLength(std::string_view text) {
+    static constexpr auto plain = [] {
+        std::array<bool, 256> table{};
+        for (int c = 0x20; c < 0x80; ++c) table[c] = c != '"' && c != '\\';
+        return table;
+    }();
+    std::size_t length = 0;
+    while (length < text.size() && plain[static_cast<unsigned char>(text[length])]) ++length;
+    return length;
 }
 
 void AppendEscaped(std::string& out, char32_t character) {
@@ -144,7 +151,7 @@ JsonValue JsonValue::Element(std::size_t index) const {
 void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
     while (!text.empty()) {
-        const auto plain = static_cast<std::size_t>(std::ranges::find_if_not(text, StandsForItself) - text.begin());
+        const std::size_t plain = PlainLength(text);
         out += text.substr(0, plain);
         text.remove_prefix(plain);
         if (!text.empty()) AppendEscaped(out, TakeCodePoint(text));

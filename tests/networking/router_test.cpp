@@ -1,0 +1,197 @@
+#include <deque>
+
+#include "support/networking/postbox.h"
+#include "support/world_test.h"
+#include "vorn/engine/core/system/application.h"
+#include "vorn/networking/ids/id_generator.h"
+#include "vorn/networking/messages/message_pool.h"
+#include "vorn/networking/routing/component_lookup.h"
+#include "vorn/networking/routing/existing_event.h"
+
+namespace Vorn::Testing {
+namespace {
+
+using namespace Messaging;
+using Networking::MessageHandle;
+using Networking::MessagePool;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// Gives a router back what it sends.
+struct Echo final : Networking::INetworkConnection {
+    MessageHandle Receive() override {
+        if (queue.empty()) return {};
+        MessageHandle message = std::move(queue.front());
+        queue.pop_front();
+        return message;
+    }
+    void Send(MessageHandle message) override { queue.push_back(std::move(message)); }
+    void Dispose() override {
+        disposed = true;
+        throw std::runtime_error("This must not keep the others open.");
+    }
+
+    std::deque<MessageHandle> queue;
+    bool disposed = false;
+};
+
+/// A component that takes its address from a network object above it.
+struct Passenger final : Component, INetworkComponent {
+    void ProcessMessage(const ReferenceCountedSceneGraphMessage&) override { ++count; }
+    int count = 0;
+};
+
+class RouterTest : public WorldTest {
+protected:
+    RouterTest() { router.AddConnection(echo); }
+
+    Postbox& AddPostbox() {
+        Postbox& postbox = router.Object().AddChild("postbox").Add<Postbox>();
+        Step();
+        return postbox;
+    }
+
+    std::shared_ptr<Echo> echo = std::make_shared<Echo>();
+    NetworkScene& router = AddObject("root").Add<NetworkScene>();
+};
+
+TEST_F(RouterTest, AMessageReachesEveryObjectThatHasItsIdNow) {
+    Postbox &a = AddPostbox(), &twin = AddPostbox(), &late = AddPostbox();
+    late.id = NetworkId(3);
+    a.context.Send("one");
+    a.context.Send(Postbox::UsualId, a.context.componentId + 1, "no such component");
+    a.context.Send(NetworkId(4), a.context.componentId, "no such object");
+    echo->Send(MessagePool::Shared().Rent(9));
+    Step();
+    late.id = Postbox::UsualId;
+    a.context.SendJson(NetworkId(2));
+    Step();
+
+    EXPECT_THAT(a.received, ElementsAre("one", R"({"a":0,"b":2})"));
+    EXPECT_EQ(twin.received, a.received);
+    EXPECT_THAT(late.received, ElementsAre(a.received.back()));
+}
+
+TEST_F(RouterTest, OneBufferGoesToEveryConnectionAndKeepsAnAddressItHas) {
+    const auto second = std::make_shared<Echo>();
+    router.AddConnection(second);
+    const std::size_t rentedBefore = MessagePool::Shared().RentedCount();
+    auto message = ReferenceCountedSceneGraphMessage::Rent("x");
+    message.SetObjectId(NetworkId(1, 0));
+    message.SetComponentId(2);
+    AddPostbox().context.Send(std::move(message));
+
+    EXPECT_EQ(&*echo->queue.at(0), &*second->queue.at(0));
+    EXPECT_EQ(ToHex(echo->queue.at(0)->Data()), "0100000000000000020078");
+    Step();
+    EXPECT_EQ(MessagePool::Shared().RentedCount(), rentedBefore);
+
+    router.Object().DestroyNow();
+    EXPECT_TRUE(echo->disposed && second->disposed);
+}
+
+TEST_F(RouterTest, AFailingHandlerCostsOnlyTheRestOfItsMessage) {
+    Postbox &failing = AddPostbox(), &next = AddPostbox();
+    failing.onMessage = [&] {
+        for (int i = 0; i < 50; ++i) NetworkScene::Register(router.Object().AddChild("new").Add<Postbox>());
+        if (failing.received.size() == 1) throw DestroyedObjectError();
+    };
+    failing.context.Send("one");
+    failing.context.Send("two");
+    Step();
+    EXPECT_THAT(failing.received, ElementsAre("one", "two"));
+    EXPECT_THAT(next.received, ElementsAre("two"));
+    EXPECT_EQ(log.TakeErrors().size(), 1U);
+}
+
+TEST_F(RouterTest, ALaterComponentReplacesAnEarlierAndADestroyedOnePausesTheDrainOnce) {
+    Postbox& postbox = AddPostbox();
+    Passenger &first = router.Object().Add<Passenger>(), &second = router.Object().AddChild("below").Add<Passenger>();
+    const NetworkContext context = NetworkScene::Register(first);
+    NetworkScene::Register(second);
+    EXPECT_EQ(context.networkObject->Id(), router.Id());
+    context.Send("");
+    Step();
+    EXPECT_THAT((std::array{first.count, second.count}), ElementsAre(0, 1));
+
+    second.DestroyNow();
+    context.Send("");
+    context.Send("");
+    postbox.context.Send("behind");
+    Step();
+    EXPECT_THAT(postbox.received, IsEmpty());
+    Step();
+    EXPECT_THAT(postbox.received, ElementsAre("behind"));
+}
+
+TEST_F(RouterTest, ThereIsOneRootRouterAndOthersServeTheirSubtrees) {
+    EXPECT_TRUE(world.App().runInBackground);
+    const Ref<SceneObject> duplicate =
+        AddObject("second root", [](SceneObject& object) { object.Add<NetworkScene>(); });
+    SceneObject& holder = AddObject("holder");
+    SceneObject& peer = holder.AddChild("peer", [](SceneObject& object) {
+        object.Add<NetworkScene>();
+        object.Add<NetworkScene>();
+    });
+    Passenger &inside = peer.AddChild("inside").Add<Passenger>(), &beside = holder.AddChild("beside").Add<Passenger>();
+    Step();
+    EXPECT_FALSE(duplicate);
+    EXPECT_THAT(peer.FindAll<NetworkScene>(), ElementsAre(NetworkScene::FindNetworkScene(inside)));
+    EXPECT_EQ(NetworkScene::FindNetworkScene(beside), &router);
+    EXPECT_THROW(NetworkScene::Register(beside), std::logic_error);
+
+    router.Object().DestroyNow();
+    EXPECT_EQ(NetworkScene::FindNetworkScene(beside), peer.Find<NetworkScene>());
+    EXPECT_THROW(NetworkScene::Register(AddObject("alone").Add<Passenger>()), std::logic_error);
+    NetworkScene& newRoot = AddObject("new root").Add<NetworkScene>();
+    EXPECT_EQ(NetworkScene::FindNetworkScene(beside), &newRoot);
+}
+
+TEST_F(RouterTest, ANameGivesOneIdAtATimeAcrossSceneLoads) {
+    world.RegisterScene({"Scene", "", [](Scene& scene) { scene.AddObject("Flare").Add<Passenger>(); }});
+    for (int load = 0; load < 2; ++load) {
+        world.LoadScene("Scene");
+        Step();
+        EXPECT_EQ(NetworkScene::ObjectIdFromName(*world.ActiveScene().Find<Passenger>()),
+                  IdGenerator::GenerateFromName("Flare"));
+    }
+    EXPECT_THAT([this] { NetworkScene::ObjectIdFromName(AddObject("Flare").Add<Passenger>()); },
+                testing::ThrowsMessage<std::logic_error>("Cannot add multiple objects of the same name."));
+}
+
+TEST_F(RouterTest, TheClosestComponentIsInTheHierarchyThenKeptThenAnywhere) {
+    SceneObject& family = AddObject("family");
+    const Postbox& seeker = family.AddChild("seeker").Add<Postbox>();
+    const auto closest = [&] { return Extensions::GetClosestComponent<Passenger>(seeker); };
+    EXPECT_EQ(closest(), nullptr);
+    for (SceneObject* nearer :
+         {&AddObject("stranger"), &router.Object(), &family.AddChild("sibling"), &seeker.Object()}) {
+        const Passenger* added = &nearer->Add<Passenger>();
+        EXPECT_EQ(closest(), added) << nearer->name;
+    }
+}
+
+TEST_F(RouterTest, ReplayingEventsTellALateListenerWhatIsThere) {
+    SceneObject &a = AddObject("a"), &b = AddObject("b");
+    std::string heard;
+    const auto listener = [&heard](SceneObject& object) { heard += object.name; };
+
+    ExistingEvent<SceneObject> single;
+    single.AddListener(listener);
+    single.SetExisting(a);
+    single.Raise(b);
+    single.AddListener(listener);
+    single.AddListener(listener, Replay::No);
+    EXPECT_EQ(std::exchange(heard, {}), "ba");
+
+    std::vector<Ref<SceneObject>> collection{a};
+    ExistingListEvent<SceneObject> list;
+    list.AddListener(listener);
+    list.SetExisting([&collection] { return collection; });
+    collection.emplace_back(b);
+    list.AddListener(&router, listener);
+    EXPECT_EQ(heard, "aab");
+}
+
+}  // namespace
+}  // namespace Vorn::Testing

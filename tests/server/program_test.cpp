@@ -1,0 +1,119 @@
+#include <list>
+
+#include "support/child_process.h"
+#include "support/process_usage.h"
+#include "support/rooms/raw_peer.h"
+#include "support/rooms/room_test.h"
+#include "vorn/xr/notifications/player_notifications.h"
+
+namespace Vorn::Testing {
+namespace {
+
+using Rooms::RoomClient;
+using testing::HasSubstr;
+
+class ServerProgramTest : public RoomTest {
+protected:
+    /// `limits` is a shell command that runs first.
+    void Launch(std::vector<std::string> arguments = {}, const std::string& limits = "true") {
+        arguments.insert(arguments.begin(),
+                         {"sh", "-c", limits + R"( && exec "$0" "$@")", VORN_SERVER_PROGRAM, "--tcp", "127.0.0.1:0"});
+        program.emplace(arguments);
+        address = {.send_to_ip = "127.0.0.1", .send_to_port = program->AwaitLine("Listening on tcp://127.0.0.1:")};
+    }
+
+    RoomClient& AddClient() {
+        return AddPeer("peer", [this](SceneObject& peer) { peer.Require<RoomClient>().servers = {address}; });
+    }
+
+    void TearDown() override {
+        if (!program) return;
+        for (auto* router : world.ActiveScene().FindAll<Messaging::NetworkScene>()) router->Dispose();
+        program->Signal(ending);
+        EXPECT_EQ(program->Wait(), 0) << program->Output();
+    }
+
+    std::optional<ChildProcess> program;
+    Networking::ConnectionDefinition address;
+    int ending = SIGTERM;
+};
+
+TEST_F(ServerProgramTest, NewRoomsGetTheIceServersWhichAreNeverLogged) {
+    const std::string json = R"({"servers":[{"uri":"turn:example.org","username":"vorn","password":"hunter2"}]})";
+    WriteFile(dataDirectory / "ice.json", json + "\n");
+    Launch({"--ice-servers", dataDirectory / "ice.json"});
+    ending = SIGINT;
+    RoomClient& peer = AddClient();
+    CreateRoom(peer, "Study");
+    EXPECT_EQ(peer.Room()["ice-servers"], json);
+    peer.Leave();
+    Settle({&peer});
+    EXPECT_THAT(program->Output(), testing::AllOf(HasSubstr("joined room \"Study\""), HasSubstr("left room \"Study\""),
+                                                  testing::Not(HasSubstr("hunter2"))));
+}
+
+TEST_F(ServerProgramTest, WhatKeepsItFromStartingIsOneSentenceThatNamesIt) {
+    const std::string taken = "127.0.0.1:" + TcpAddress().send_to_port;
+    WriteFile(dataDirectory / "bad.json", R"({"servers":"hunter2"})");
+    for (const auto& [flag, value] :
+         std::vector<std::pair<std::string, std::string>>{{"--ws", taken},
+                                                          {"--tcp", "7420"},
+                                                          {"--ice-servers", dataDirectory / "missing.json"},
+                                                          {"--ice-servers", dataDirectory.Path()},
+                                                          {"--ice-servers", dataDirectory / "bad.json"}}) {
+        ChildProcess failing({VORN_SERVER_PROGRAM, "--tcp", "127.0.0.1:0", flag, value});
+        EXPECT_EQ(failing.Wait(), 1);
+        EXPECT_THAT(failing.Output(), testing::AllOf(HasSubstr(value), testing::MatchesRegex("[^\n]*\\.\n"),
+                                                     testing::Not(HasSubstr("hunter2"))));
+    }
+}
+
+TEST_F(ServerProgramTest, AStoppedServerShowsANoticeAndAnotherSessionEndsTheStay) {
+    std::shared_ptr<XR::Notifications::Notification> notice;
+    XR::Notifications::PlayerNotifications::OnNotification().AddListener([&](const auto& shown) { notice = shown; });
+    Launch();
+    RoomClient& peer = AddClient();
+    CreateRoom(peer);
+
+    program->Signal(SIGSTOP);
+    Step(3, 6s);
+    ASSERT_TRUE(notice);
+    program->Signal(SIGCONT);
+    ASSERT_TRUE(StepUntil([&] { return notice->Deleted(); }));
+    EXPECT_TRUE(peer.JoinedRoom());
+
+    peer.Connect(TcpAddress());
+    peer.Ping();
+    EXPECT_TRUE(StepUntil([&] { return !peer.JoinedRoom(); }));
+}
+
+TEST_F(ServerProgramTest, MemoryFollowsTheBytesThatCameAndNotTheLengthAnnounced) {
+    Launch();
+    RoomClient& peer = AddClient();
+    CreateRoom(peer);
+    const std::int64_t before = ProcessUsage::Of(program->Id()).residentBytes;
+    std::list<RawPeer> rogues;
+    for (int i = 0; i < 100; ++i) rogues.emplace_back(address).Write(std::string_view("\0\0\0\1 and no more", 16));
+    CreateRoom(AddClient());
+    EXPECT_LT(ProcessUsage::Of(program->Id()).residentBytes - before, 16 << 20);
+}
+
+TEST_F(ServerProgramTest, RunningOutOfDescriptorsNeitherEndsNorSpinsIt) {
+    Launch({}, "ulimit -n 32");
+    RoomClient& early = AddClient();
+    CreateRoom(early);
+    std::list<RawPeer> crowd;
+    for (int i = 0; i < 40; ++i) crowd.emplace_back(address);
+    program->AwaitLine("Cannot accept more peers");
+
+    const auto before = ProcessUsage::Of(program->Id()).processorTime;
+    std::this_thread::sleep_for(500ms);
+    EXPECT_LT(ProcessUsage::Of(program->Id()).processorTime - before, 100ms);
+    Settle({&early});
+
+    crowd.clear();
+    Join(AddClient(), early);
+}
+
+}  // namespace
+}  // namespace Vorn::Testing

@@ -1,0 +1,271 @@
+#include <list>
+
+#include "support/child_process.h"
+#include "support/networking/postbox.h"
+#include "support/rooms/raw_peer.h"
+#include "support/rooms/room_test.h"
+
+namespace Vorn::Testing {
+namespace {
+
+using namespace Rooms;
+using namespace Rooms::Messages;
+using namespace std::string_literals;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+Postbox& PostboxOf(const RoomClient& peer) {
+    return *peer.Object().FindInSubtree<Postbox>();
+}
+
+class StandaloneServerTest : public RoomTest {
+protected:
+    RoomClient& AddClient(bool overWebSocket = false) {
+        RoomClient& client = AddPeer("peer", [&](SceneObject& peer) {
+            if (overWebSocket) peer.Require<RoomClient>().servers = {WebSocketAddress()};
+            peer.AddChild("postbox").Add<Postbox>();
+        });
+        Settle({&client});
+        return client;
+    }
+
+    std::vector<std::string> Discover(RoomClient& client, std::string joincode = {}) {
+        std::optional<std::vector<std::string>> names;
+        const ListenerId listener =
+            client.OnRoomsDiscovered.AddListener([&](const RoomList& rooms, const auto& request) {
+                EXPECT_EQ(request.joincode, joincode);
+                names.emplace();
+                for (const auto& room : rooms) names->push_back(room->Name());
+            });
+        client.DiscoverRooms(joincode);
+        EXPECT_TRUE(StepUntil([&] { return names.has_value(); }));
+        client.OnRoomsDiscovered.RemoveListener(listener);
+        return names.value();
+    }
+
+    std::string ReadBlob(RoomClient& client, const std::string& room, const std::string& uuid) {
+        std::optional<std::string> blob;
+        client.GetBlob(room, uuid, [&](const std::string& text) { blob = text; });
+        EXPECT_TRUE(StepUntil([&] { return blob.has_value(); }));
+        return blob.value();
+    }
+
+    /// Waits until the server has handled all that `rogue`, which is in the room of `witness`, has written.
+    void Witness(RawPeer& rogue, const RoomClient& witness) {
+        Postbox& postbox = PostboxOf(witness);
+        rogue.Write(Frame(Postbox::UsualId, postbox.context.componentId, "done"));
+        ASSERT_TRUE(StepUntil([&] { return !postbox.received.empty(); }));
+        EXPECT_THAT(std::exchange(postbox.received, {}), ElementsAre("done"));
+    }
+};
+
+/// The first peer is on TCP, and the others on the parameter's transport.
+class EitherTransportTest : public StandaloneServerTest, public testing::WithParamInterface<bool> {
+protected:
+    RoomClient &host = AddClient(), &guest = AddClient(GetParam()), &other = AddClient(GetParam());
+};
+
+INSTANTIATE_TEST_SUITE_P(, EitherTransportTest, testing::Bool(),
+                         [](auto test) { return test.param ? "WebSocket" : "Tcp"; });
+
+TEST_P(EitherTransportTest, RoomsAreCreatedFoundJoinedAndLeft) {
+    CreateRoom(host, "Listed", true);
+    CreateRoom(other, "Unlisted");
+    const std::string unlistedCode = other.Room().JoinCode();
+    EXPECT_THAT(unlistedCode, testing::MatchesRegex("[2-9a-hjkmnp-z]{6}"));
+    EXPECT_THAT(Discover(guest), ElementsAre("Listed"));
+    EXPECT_THAT(Discover(guest, unlistedCode), ElementsAre("Unlisted"));
+
+    Join(guest, host);
+    std::optional<Rejection> rejection;
+    guest.OnJoinRejected.AddListener([&](const Rejection& received) { rejection = received; });
+    guest.Join("wrong");
+    other.Join(*Guid::Parse(host.Room().UUID()));
+    Settle({&host, &guest, &other});
+    EXPECT_EQ(rejection.value().joincode, "wrong");
+    EXPECT_EQ(guest.Peers().size(), 2U);
+    EXPECT_THAT(Discover(guest, unlistedCode), IsEmpty());
+
+    const Guid unknown = Guid::New();
+    guest.Join(unknown);
+    host.Join(host.Room().JoinCode());
+    other.Leave();
+    Settle({&host, &guest, &other});
+    EXPECT_EQ(guest.Room().UUID(), unknown.ToString());
+    EXPECT_EQ(host.Room().Name(), "Listed");
+    EXPECT_FALSE(other.JoinedRoom());
+    for (const RoomClient* peer : {&host, &guest, &other}) EXPECT_THAT(peer->Peers(), IsEmpty());
+}
+
+TEST_P(EitherTransportTest, PropertiesAndBlobsReachALateJoinerAndGoWithTheRoom) {
+    Gather({&host, &guest});
+    const std::string room = host.Room().UUID();
+    const std::string text(100'000, 'b');
+    guest.Me().Set("name", "Ada");
+    guest.Room().Set("topic", "ships");
+    const std::string blob = guest.SetBlob(room, text);
+    const std::string intruder = other.SetBlob(room, "not a member");
+    Settle({&host, &guest, &other});
+    EXPECT_EQ(ReadBlob(other, room, blob), text);
+    EXPECT_EQ(ReadBlob(other, room, intruder), "");
+
+    Join(other, host);
+    for (RoomClient* peer : {&host, &other}) {
+        EXPECT_EQ((*peer->FindPeer(guest.Me().UUID()))["name"], "Ada");
+        EXPECT_EQ(peer->Room()["topic"], "ships");
+    }
+
+    guest.Object().DestroyNow();
+    ASSERT_TRUE(StepUntil([&] { return host.Peers().size() == 1; }));
+    host.Leave();
+    other.Leave();
+    Settle({&host, &other});
+    EXPECT_EQ(ReadBlob(other, room, blob), "");
+}
+
+TEST_P(EitherTransportTest, MessagesReachTheRestOfTheRoomWholeAndInOrder) {
+    RoomClient &stranger = AddClient(), &roomless = AddClient();
+    CreateRoom(stranger);
+    Gather({&host, &guest, &other});
+    std::vector<std::string> sent;
+    for (std::size_t length = 0; length < 2'000'000; length += 1 + length / 8) {
+        PostboxOf(guest).context.Send(sent.emplace_back(length, static_cast<char>(sent.size())));
+    }
+    PostboxOf(roomless).context.Send("unheard");
+    Settle({&host, &guest, &other, &stranger, &roomless});
+
+    for (const RoomClient* peer : {&host, &other}) EXPECT_TRUE(PostboxOf(*peer).received == sent);
+    for (const RoomClient* peer : {&guest, &stranger}) EXPECT_THAT(PostboxOf(*peer).received, IsEmpty());
+}
+
+TEST_F(StandaloneServerTest, AForeignWebSocketPeerSharesARoom) {
+    RoomClient& host = AddClient();
+    CreateRoom(host);
+    ChildProcess foreign({"/usr/bin/python3", VORN_FOREIGN_PEER, WebSocketAddress().send_to_port, host.Room().UUID()});
+    ASSERT_TRUE(StepUntil([&] { return host.FindPeer("foreign") != nullptr; })) << foreign.Output();
+
+    std::vector<std::string> sent;
+    for (const std::size_t frame : {125, 126, 65'535, 65'536})
+        PostboxOf(host).context.Send(sent.emplace_back(frame - 14, 'x'));
+    PostboxOf(host).context.Send("bye");
+    ASSERT_TRUE(StepUntil([&] { return host.Peers().empty(); }));
+    EXPECT_TRUE(PostboxOf(host).received == sent);
+    EXPECT_EQ(foreign.AwaitLine("closed with "), "1000");
+}
+
+TEST_F(StandaloneServerTest, AConnectionSpeaksOnlyForItself) {
+    RoomClient& victim = AddClient();
+    CreateRoom(victim, "Intact");
+    const PeerInfo victimRecord{victim.Me().UUID(), victim.Me().NetworkObjectId()};
+    RoomInfo defaced;
+    defaced.name = "Defaced";
+    defaced.uuid = victim.Room().UUID();
+
+    RawPeer rogue(TcpAddress());
+    rogue.Request({"UpdateRoom", defaced});
+    rogue.Request({"Join", JoinRequest{.uuid = victim.Room().UUID(), .peer = victimRecord}});
+    rogue.Join(victim.Room());
+    defaced.uuid = "another room";
+    rogue.Request({"UpdateRoom", defaced});
+    rogue.Request({"UpdatePeer", PeerInfo{"someone else", rogue.record.networkId}});
+    rogue.Request({"UpdatePeer", PeerInfo{rogue.record.uuid, victimRecord.networkId}});
+    rogue.Write(Frame(victimRecord.networkId, 1, ToJson(Message("UpdateRoom", defaced))));
+    Witness(rogue, victim);
+    EXPECT_EQ(victim.Room().Name(), "Intact");
+    EXPECT_EQ(victim.Peers().size(), 1U);
+    EXPECT_EQ(log.Count(": refused "), 4);
+
+    rogue.Request({"Leave", LeaveRequest{victimRecord}});
+    ASSERT_TRUE(StepUntil([&] { return victim.Peers().empty(); }));
+    EXPECT_TRUE(victim.JoinedRoom());
+}
+
+TEST_F(StandaloneServerTest, BadRequestsAndOversizedRecordsAreRefused) {
+    RoomClient& witness = AddClient();
+    CreateRoom(witness);
+    RawPeer rogue(TcpAddress());
+    rogue.Join(witness.Room());
+
+    PeerInfo fatPeer = rogue.record;
+    fatPeer.properties.Set("fat", std::string(1 << 20, 'x'));
+    RoomInfo fatRoom;
+    fatRoom.uuid = witness.Room().UUID();
+    fatRoom.properties = fatPeer.properties;
+    for (const std::string& request : {""s, "\xFF"s, std::string(10'000, '['), R"({"type":"Join","args":"[]"})"s,
+                                       ToJson(Message("UpdatePeer", fatPeer)), ToJson(Message("UpdateRoom", fatRoom)),
+                                       ToJson(Message("Join", JoinRequest{.peer = fatPeer}))}) {
+        rogue.Write(Frame(RoomServerObjectId, 1, request) + "\0\0\0\0\3\0\0\0abc"s);
+    }
+    Witness(rogue, witness);
+    EXPECT_EQ(log.Count(": refused a request"), 7);
+    EXPECT_FALSE(witness.Room()["fat"] || (*witness.Peers().at(0))["fat"]);
+
+    for (const char* uuid : {"1", "2", "3", "4", "4", "5"}) {
+        rogue.Request({"SetBlob", Blob{witness.Room().UUID(), uuid, std::string(13 << 20, 'x')}});
+    }
+    Witness(rogue, witness);
+    EXPECT_EQ(log.Count(": refused a blob"), 1);
+    EXPECT_EQ(ReadBlob(witness, witness.Room().UUID(), "5"), "");
+}
+
+TEST_F(StandaloneServerTest, AHostileLengthEndsOnlyItsConnection) {
+    RoomClient& witness = AddClient();
+    CreateRoom(witness);
+    for (const std::string& length : {"\xFF\xFF\xFF\xFF"s, "\1\0\0\1"s}) {
+        RawPeer rogue(TcpAddress());
+        rogue.Join(witness.Room());
+        Witness(rogue, witness);
+        rogue.Write(length);
+        ASSERT_TRUE(StepUntil([&] { return witness.Peers().empty(); }));
+    }
+    RawPeer confused(WebSocketAddress());
+    confused.Join(witness.Room());
+    EXPECT_TRUE(StepUntil([&] { return log.Count(": dropped, since") == 3; }));
+}
+
+TEST_F(StandaloneServerTest, AReaderThatFallsBehindIsDroppedAndNobodyElseLosesAMessage) {
+    RoomClient &sender = AddClient(), &reader = AddClient();
+    Gather({&sender, &reader});
+    RawPeer deaf(TcpAddress());
+    deaf.Join(sender.Room());
+    ASSERT_TRUE(StepUntil([&] { return reader.Peers().size() == 2; }));
+
+    const std::string megabyte(1 << 20, 'x');
+    int sent = 0;
+    for (; reader.Peers().size() == 2 && sent < 100; ++sent) {
+        PostboxOf(sender).context.Send(megabyte);
+        ASSERT_TRUE(StepUntil([&] { return std::erase(PostboxOf(reader).received, megabyte) == 1; }));
+    }
+    EXPECT_GE(sent, 32);
+    EXPECT_EQ(log.Count("more than 32 MiB behind"), 1);
+}
+
+TEST_F(StandaloneServerTest, SwollenRoomsCannotCrowdOthersOutOfTheListing) {
+    RoomClient& host = AddClient();
+    CreateRoom(host, "Modest", true);
+    std::list<RawPeer> rogues;
+    for (int i = 0; i < 6; ++i) {
+        rogues.emplace_back(TcpAddress())
+            .Request({"Join", JoinRequest{.name = std::string(1'000'000, 'A'), .publish = true}});
+    }
+    ASSERT_TRUE(StepUntil([&] { return log.Count(" joined room ") == 7; }));
+    const auto names = Discover(host);
+    EXPECT_EQ(names.size(), 3U);
+    EXPECT_EQ(names.back(), "Modest");
+}
+
+TEST_F(StandaloneServerTest, ASilentPeerLeavesItsRoomAndMayJoinAgain) {
+    StartServer({.silenceLimit = 1500ms});
+    RoomClient &awake = AddClient(), &sleeper = AddClient();
+    Gather({&awake, &sleeper});
+    sleeper.SetEnabled(false);
+    ASSERT_TRUE(StepUntil([&] {
+        awake.Ping();
+        return !sleeper.JoinedRoom() && awake.Peers().empty();
+    }));
+    sleeper.SetEnabled(true);
+    Join(sleeper, awake);
+}
+
+}  // namespace
+}  // namespace Vorn::Testing
