@@ -40,10 +40,10 @@ MeshRenderer& AddOverlay(SceneObject& parent, std::string name, MeshData shape) 
     return overlay;
 }
 
-/// As it is at one metre. The dark rim keeps it visible on what is white.
+/// As it is at one metre. The dark rim keeps it visible on what is light.
 MeshData CursorShape() {
-    MeshData cursor = Torus(0.009F, 0.003F).Painted(Palette::Field.WithAlpha(0.55F));
-    cursor.Append(Torus(0.009F, 0.0016F).Painted(Palette::Text));
+    MeshData cursor = Torus(0.009F, 0.0035F).Painted(Palette::Field.WithAlpha(0.55F));
+    cursor.Append(Torus(0.009F, 0.002F).Painted(Palette::Highlight));
     return cursor.Moved({0, 0, -0.002F}, Euler(-90, 0, 0), {1, 0.1F, 1});
 }
 
@@ -78,7 +78,7 @@ void AddPointer(SceneObject& hand) {
 
 void AddTeleportArc(SceneObject& hand) {
     SceneObject& arc = hand.AddChild("Teleport");
-    arc.Add<LineRenderer>().startColor.a = 0.4F;
+    arc.Add<LineRenderer>().startColor.a = 0.7F;
 
     auto& ray = arc.Add<XR::TeleportRay>();
     ray.range = TeleportRange;

@@ -140,7 +140,8 @@ void PlayerRig::SwitchDesktopControls(bool on) {
     head.Require<DesktopUIRaycaster>().SetEnabled(true);
     cursor.SetEnabled(true);
     head.GetTransform().SetLocalPose({}, {});
-    Object().Require<CameraOffsetter>().CameraFloorOffsetObject()->GetTransform().SetLocalPosition(Axis::Up * DesktopEyeHeight);
+    Object().Require<CameraOffsetter>().CameraFloorOffsetObject()->GetTransform().SetLocalPosition(Axis::Up *
+                                                                                                   DesktopEyeHeight);
 }
 
 void PlayerRig::SwitchHeadsetControls(bool on) {

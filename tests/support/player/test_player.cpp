@@ -88,7 +88,8 @@ void TestPlayer::SetButton(XRButton button, bool isDown, XRNode hand) {
 
 void TestPlayer::MoveHand(const Vector3& position, const Quaternion& rotation, XRNode hand) {
     const Transform& space = *rig->right.controller->GetTransform().Parent();
-    xr.Track({.node = hand, .position = space.PointToLocal(position), .rotation = Inverse(space.Rotation()) * rotation});
+    xr.Track(
+        {.node = hand, .position = space.PointToLocal(position), .rotation = Inverse(space.Rotation()) * rotation});
     step();
 }
 

@@ -73,7 +73,8 @@ void UIRaycaster::CheckInput() {
         SendPointerEvent(eventData.entered, PointerAction::Down, eventData);
     } else if (eventData.pressed) {
         SendPointerEvent(eventData.pressed, PointerAction::Up, eventData);
-        if (eventData.pressed == eventData.entered) SendPointerEvent(eventData.entered, PointerAction::Click, eventData);
+        if (eventData.pressed == eventData.entered)
+            SendPointerEvent(eventData.entered, PointerAction::Click, eventData);
         eventData.pressed = nullptr;
     }
 }

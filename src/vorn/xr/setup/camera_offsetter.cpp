@@ -86,10 +86,8 @@ bool CameraOffsetter::SetupCamera(IXRInputSubsystem& subsystem) {
             const bool usable = current == TrackingOrigin::Device || current == TrackingOrigin::Floor;
             return usable && SetupOrigin(subsystem, current);
         }
-        case UserRequestedTrackingMode::Device:
-            return SetupOrigin(subsystem, TrackingOrigin::Device);
-        case UserRequestedTrackingMode::Floor:
-            return SetupOrigin(subsystem, TrackingOrigin::Floor);
+        case UserRequestedTrackingMode::Device: return SetupOrigin(subsystem, TrackingOrigin::Device);
+        case UserRequestedTrackingMode::Floor: return SetupOrigin(subsystem, TrackingOrigin::Floor);
     }
     Log::Warning("Unknown Requested Tracking Mode");
     return false;
@@ -98,9 +96,10 @@ bool CameraOffsetter::SetupCamera(IXRInputSubsystem& subsystem) {
 bool CameraOffsetter::SetupOrigin(IXRInputSubsystem& subsystem, TrackingOrigin origin) {
     const bool floor = origin == TrackingOrigin::Floor;
     if (!subsystem.Supports(origin)) {
-        Log::Warning(fmt::format(
-            "CameraOffset.SetupCamera: Attempting to set the tracking space to {}, but that is not supported by the SDK.",
-            floor ? "Floor" : "Device"));
+        Log::Warning(
+            fmt::format("CameraOffset.SetupCamera: Attempting to set the tracking space to {}, but that is not "
+                        "supported by the SDK.",
+                        floor ? "Floor" : "Device"));
         return true;  // Trying again would not help.
     }
     if (!subsystem.TrySetOrigin(origin)) return false;

@@ -1,0 +1,102 @@
+#include "vorn/xr/geometry/query.h"
+
+#include <cmath>
+
+#include "support/world_test.h"
+
+namespace Vorn::Testing {
+namespace {
+
+using namespace Geometry::Query;
+
+constexpr Vector3 X = Axis::Right;
+constexpr Vector3 Y = Axis::Up;
+constexpr Vector3 Z = Axis::Forward;
+constexpr Vector3 O{0, 0, 0};
+const Triangle Corner{O, 2.F * X, 2.F * Y};
+
+TEST(Query, FindsClosestSegments) {
+    const Ray up(O, Y);
+    const Line upright{O, Y};
+    const Plane ground(Y, O);
+    const Triangle above{{0.5F, 0.5F, 1}, {0, 0, 3}, {1, 0, 3}};
+    const std::tuple<const char*, Line, Line> cases[] = {
+        {"rays cross", ClosestPointRayRay(up, {{1, 2, 0}, -X}), {{0, 2, 0}, {0, 2, 0}}},
+        {"rays skew", ClosestPointRayRay(up, {{1, 2, 1}, Y - X}), {{0, 3, 0}, {0, 3, 1}}},
+        {"ray points away", ClosestPointRayRay(up, {{1, 2, 0}, X}), {{0, 2, 0}, {1, 2, 0}}},
+        {"ray passes below", ClosestPointRayRay(up, {{1, -2, 0}, -X}), {O, {0, -2, 0}}},
+        {"both behind", ClosestPointRayRay(up, {{1, -2, 0}, X}), {O, {1, -2, 0}}},
+        {"parallel", ClosestPointRayRay(up, {{1, -3, 0}, Y}), {O, X}},
+        {"opposed", ClosestPointRayRay(up, {{1, 5, 0}, -Y}), {{0, 5, 0}, {1, 5, 0}}},
+        {"no direction", ClosestPointRayRay(up, {{1, 2, 0}, O}), {{0, 2, 0}, {1, 2, 0}}},
+        {"line goes back", ClosestPointLineRay(up, {{1, -2, 0}, -X}), {{0, -2, 0}, {0, -2, 0}}},
+        {"line, ray away", ClosestPointLineRay(up, {{1, -2, 0}, X}), {{0, -2, 0}, {1, -2, 0}}},
+        {"segment ends short", ClosestPointLineRay(upright, {{1, 2, 0}, Y - X}), {Y, {0, 3, 0}}},
+        {"segments cross", ClosestPointLineLine({-Y, Y}, {Z - X, Z + X}), {O, Z}},
+        {"second starts beyond", ClosestPointLineLine({-Y, Y}, {X, 2.F * X + Y}), {O, X}},
+        {"second ends before", ClosestPointLineLine({-Y, Y}, {2.F * X + Y, X}), {O, X}},
+        {"two points", ClosestPointLineLine({X, X}, {Z, Z}), {X, Z}},
+        {"point first", ClosestPointLineLine({X, X}, {-Y, Y}), {X, O}},
+        {"point second", ClosestPointLineLine({-Y, Y}, {X, X}), {O, X}},
+        {"same triangle", ClosestPointTriangleTriangle(Corner, Corner), {O, O}},
+        {"corner of the first", ClosestPointTriangleTriangle(above, Corner), {above.a, {0.5F, 0.5F, 0}}},
+        {"corner of the second", ClosestPointTriangleTriangle(Corner, above), {above.a, {0.5F, 0.5F, 0}}},
+        {"start clipped", LinePlaneIntersection({-Y, Y + 2.F * X}, ground), {X, Y + 2.F * X}},
+        {"end clipped", LinePlaneIntersection({Y, -Y}, ground), {Y, O}},
+        {"level above", LinePlaneIntersection({Y, Y + X}, ground), {Y, Y + X}},
+        {"level on it", LinePlaneIntersection({Z, X}, ground), Line::Zero()},
+        {"all below", LinePlaneIntersection({-Y, -2.F * Y}, ground), Line::Zero()},
+    };
+    for (const auto& [name, found, expected] : cases) {
+        EXPECT_THAT(found.start, IsNear(expected.start)) << name;
+        EXPECT_THAT(found.end, IsNear(expected.end)) << name;
+    }
+}
+
+TEST(Query, FindsTheClosestPointInEveryRegionOfATriangle) {
+    const std::pair<Vector3, Vector3> cases[] = {
+        {{-1, -1, 1}, Corner.a}, {{3, -1, 1}, Corner.b}, {{-1, 3, 1}, Corner.c},       {{1, -1, 1}, X},
+        {{-1, 1, 1}, Y},         {{2, 2, 1}, X + Y},     {{1, 0.5F, 1}, {1, 0.5F, 0}},
+    };
+    for (const auto& [point, closest] : cases) EXPECT_THAT(ClosestPointTriangle(point, Corner), IsNear(closest));
+}
+
+TEST(Query, IntersectsPlanesAndTriangles) {
+    const Plane ceiling(Y, 2.F * Y);
+    EXPECT_EQ(RayPlaneIntersection({O, Y}, ceiling), 2);
+    EXPECT_EQ(RayPlaneIntersection({O, -Y}, ceiling), -2);
+    EXPECT_EQ(RayPlaneIntersection({O, X}, ceiling), std::nullopt);
+
+    EXPECT_FALSE(PlanePlaneIntersection(ceiling, {-Y, O}));
+    const Ray edge = PlanePlaneIntersection(ceiling, {X + Y, 3.F * X}).value();
+    EXPECT_THAT(edge.origin, IsNear({1, 2, 0}));
+    EXPECT_THAT(edge.direction, IsNear(-Z));
+
+    const std::pair<Ray, float> rays[] = {
+        {{{1, 0.5F, -3}, Z}, 3}, {{{1, 0.5F, 3}, Z}, -3},     {{{1, 1.5F, -3}, Z}, INFINITY},
+        {{-X - Z, Z}, INFINITY}, {{{-1, 1, 0}, X}, INFINITY},
+    };
+    for (const auto& [ray, distance] : rays) {
+        EXPECT_EQ(RayTriangleIntersection(Corner.a, Corner.b, Corner.c, ray), distance);
+    }
+}
+
+TEST(Query, TellsSidesAndAreas) {
+    const auto& [a, b, c] = Corner;
+    EXPECT_TRUE(PointInTriangle(a, a, b, c));
+    EXPECT_TRUE(PointInTriangle({0.5F, 0.5F, 9}, a, b, c));
+    EXPECT_FALSE(PointInTriangle(X + Y, a, b, c));
+    EXPECT_FALSE(PointInTriangle(-X, a, b, c));
+
+    EXPECT_EQ(PointLineSide({0, 0}, {1, 0}, {5, 0}), 1);
+    EXPECT_EQ(PointLineSide({0, 0}, {1, 0}, {5, -1}), -1);
+
+    EXPECT_FLOAT_EQ(TriangleArea(a, b, c), 2);
+    for (int i = 1; i < 20; ++i) {
+        const Vector3 along(0.1F, 0.3F, 0.01F * static_cast<float>(i));
+        EXPECT_NEAR(TriangleArea(O, along, along * 3.F), 0, 1e-3F) << "flat, and never NaN";
+    }
+}
+
+}  // namespace
+}  // namespace Vorn::Testing
