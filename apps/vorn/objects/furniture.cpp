@@ -73,7 +73,8 @@ void AddTableLabel(SceneObject& table, float x, float depth, std::string name, s
 }
 
 SceneObject& AddBoard(SceneObject& parent, std::string name, const Vector3& place, const Vector2& metres) {
-    SceneObject& stand = AddShape(parent, name + " Stand", BoardFrame(metres * BoardScale, place.y), {}, place).Object();
+    SceneObject& stand =
+        AddShape(parent, name + " Stand", BoardFrame(metres * BoardScale, place.y), {}, place).Object();
     // Only half-way: turned fully, it looks skewed at the side of a flat screen.
     stand.GetTransform().SetRotation(LookRotation(stand.GetTransform().Position() * Vector3(0.5F, 0, 1)));
     return Enlarged(AddPanel(stand, std::move(name), metres), BoardScale);

@@ -15,8 +15,8 @@ void AddCount(SceneObject& row, std::string name, const int& count) {
 
 void BuildExhibit(SceneObject& exhibit) {
     AddGuide(exhibit, {-0.8F, 1.45F, 2.5F}, "Benchmark",
-            "Run floods the room with random messages, each with a SHA-256 check. Every other peer in this scene "
-            "counts and checks them.\n\nCorrupt spoils what you send, which the others report in their logs.");
+             "Run floods the room with random messages, each with a SHA-256 check. Every other peer in this scene "
+             "counts and checks them.\n\nCorrupt spoils what you send, which the others report in their logs.");
 
     SceneObject& board = AddBoard(exhibit, "Benchmark", {0.8F, 1.45F, 2.5F}, {0.66F, 0.36F});
     auto& benchmark = board.Add<Samples::ThroughputBenchmark>();

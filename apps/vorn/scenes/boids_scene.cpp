@@ -84,9 +84,9 @@ void Build(Scene& scene) {
     Art::AddPark(scene);
     scene.AddObject("Flocks").Add<BoidsManager>().boidsTemplate = FlockTemplate();
     AddGuide(scene.AddObject("Exhibit"), {-1.5F, 1.2F, 2.8F}, "Boids",
-            "Everyone in the room brings a flock. Yours is orange, and the others' are blue.\n\n"
-            "Each peer steers its own birds and sends their poses, and all the flocks fly as one. Have someone join "
-            "your room to see them mingle.");
+             "Everyone in the room brings a flock. Yours is orange, and the others' are blue.\n\n"
+             "Each peer steers its own birds and sends their poses, and all the flocks fly as one. Have someone join "
+             "your room to see them mingle.");
 }
 
 }  // namespace

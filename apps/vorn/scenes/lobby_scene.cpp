@@ -45,9 +45,9 @@ void BuildExhibit(SceneObject& exhibit) {
     auto& lobby = exhibit.Add<LobbyService>();
     const int group = lobby.GroupSize + 1;
     AddGuide(exhibit, {-0.8F, 1.45F, 2.5F}, "Lobby",
-            fmt::format("Everyone who opens this scene waits in the same room. As soon as {} are here, they move on "
-                        "together to a room of their own.\n\nStart more copies with --scene Lobby to fill the seats.",
-                        group));
+             fmt::format("Everyone who opens this scene waits in the same room. As soon as {} are here, they move on "
+                         "together to a room of their own.\n\nStart more copies with --scene Lobby to fill the seats.",
+                         group));
 
     SceneObject& board = AddBoard(exhibit, "Status", {0.8F, 1.45F, 2.5F}, {0.66F, 0.24F});
     auto& status = board.Add<LobbyStatus>();

@@ -49,8 +49,8 @@ void BuildExhibit(SceneObject& exhibit) {
     AddTablePeer(exhibit, "Peer B", 0.85F, false);
 
     AddGuide(exhibit, {-0.85F, 1.9F, 3.4F}, "Loopback",
-            "These two tables are two peers in one program, joined by an emulator instead of a network.\n\n"
-            "Move a ball or light a flare, and watch its twin follow after the latency that you set.");
+             "These two tables are two peers in one program, joined by an emulator instead of a network.\n\n"
+             "Move a ball or light a flare, and watch its twin follow after the latency that you set.");
     AddControls(exhibit, emulator);
 }
 

@@ -37,9 +37,9 @@ void Build(Scene& scene) {
     Art::AddPark(scene);
     SceneObject& exhibit = scene.AddObject("Exhibit");
     AddGuide(exhibit, {-1.25F, 1.45F, 2.3F}, "Questionnaire",
-            "Set the sliders and press Done. Each answer becomes a record in a \"User\" log file, as a study would "
-            "collect it.\n\nThe file is in " +
-                World::Current().App().DataDirectory().string());
+             "Set the sliders and press Done. Each answer becomes a record in a \"User\" log file, as a study would "
+             "collect it.\n\nThe file is in " +
+                 World::Current().App().DataDirectory().string());
 
     SceneObject& form = AddBoard(exhibit, "Questionnaire", {0.35F, 1.45F, 2.3F}, {0.66F, 0.52F});
     AddQuestion(form, "Comfort", "How comfortable do you feel?");

@@ -47,9 +47,7 @@ TEST_F(DemosTest, TheBenchmarkCountsEveryMessageAndReportsTheCorruptOnes) {
 TEST_F(DemosTest, TheLobbyWaitsForSixAndMovesThemOnToOneRoom) {
     const std::string lobby = LobbyService().LobbyRoom;
     std::vector<RoomClient*> peers;
-    const auto arrive = [&] {
-        peers.push_back(&AddPeer("Peer", [](SceneObject& peer) { peer.Add<LobbyService>(); }));
-    };
+    const auto arrive = [&] { peers.push_back(&AddPeer("Peer", [](SceneObject& peer) { peer.Add<LobbyService>(); })); };
     const auto allMeetIn = [&](const std::string& room) {
         return StepUntil([&] {
             return std::ranges::all_of(peers, [&](const RoomClient* peer) {

@@ -67,9 +67,9 @@ TEST_F(SpawnerTest, APlainSpawnReachesThosePresentAndAPersistentOneALateJoinerTo
         EXPECT_THAT(Ids(*peer), ElementsAre(plain, kept));
         for (const Marker* copy : Markers(*peer)) EXPECT_EQ(copy->local, peer == &ann);
     }
-    EXPECT_EQ(bob.Room()["SpawnedObject-" + kept.ToString()],
-              R"({"catalogueIndex":1,"networkId":{"a":)" + std::to_string(kept.a) + R"(,"b":)" +
-                  std::to_string(kept.b) + "}}");
+    EXPECT_EQ(bob.Room()["SpawnedObject-" + kept.ToString()], R"({"catalogueIndex":1,"networkId":{"a":)" +
+                                                                  std::to_string(kept.a) + R"(,"b":)" +
+                                                                  std::to_string(kept.b) + "}}");
     EXPECT_THAT(IdsOfLateJoiner(), ElementsAre(kept));
 }
 
