@@ -96,8 +96,7 @@ void MicrophoneToSpeaker(benchmark::State& state) {
 
         std::optional<Stopwatch::time_point> spoken;
         RunUntil(world, [&] {
-            if (!spoken && ReadFile(said).find_first_not_of('\0', saidBefore) != std::string::npos)
-                spoken = Stopwatch::now();
+            if (!spoken && ReadFile(said).find_first_not_of('\0', saidBefore) != std::string::npos) spoken = Stopwatch::now();
             return spoken && Loudness(devices.Take().left) > 0.02F;
         });
         const Seconds delay = Stopwatch::now() - *spoken;
@@ -108,8 +107,8 @@ void MicrophoneToSpeaker(benchmark::State& state) {
 }
 BENCHMARK(MicrophoneToSpeaker)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-/// One peer that talks to fifteen others and hears them all as 3D sounds: capture, codec, encryption, sockets and
-/// mixer. The target is 5% of a core.
+/// One peer that talks to fifteen others and hears them all as 3D sounds: capture, codec, encryption, sockets and mixer.
+/// The target is 5% of a core.
 void FifteenConnections(benchmark::State& state) {
     const LogCapture quiet;
     RtcStack farSide(LoopbackOnly());
@@ -137,8 +136,7 @@ void FifteenConnections(benchmark::State& state) {
             for (RtcParty& party : parties) party->SendAudio(duration, block);
         });
     });
-    RunUntil(world,
-             [&] { return std::ranges::all_of(playbacks, [](const auto& voice) { return Hears(*voice, 400); }); });
+    RunUntil(world, [&] { return std::ranges::all_of(playbacks, [](const auto& voice) { return Hears(*voice, 400); }); });
 
     const auto spentByPeer = [&] {
         const Seconds farSideTime = farSide.Run([] { return ProcessorTime(CLOCK_THREAD_CPUTIME_ID); }).get();

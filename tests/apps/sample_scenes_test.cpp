@@ -3,8 +3,8 @@
 #include "support/graphics/graphics_test.h"
 #include "support/player/test_player.h"
 #include "support/rooms/room_test.h"
-#include "vorn/art/park.h"
 #include "vorn/avatars/avatars.h"
+#include "vorn/engine/core/data/random.h"
 #include "vorn/logging/log_manager.h"
 #include "vorn/objects/furniture.h"
 #include "vorn/objects/play_area.h"
@@ -28,6 +28,8 @@ using testing::SizeIs;
 /// The scenes as a player meets them: with a kept peer on the real server, and through the player's rig.
 class SampleScenesTest : public RoomTest {
 protected:
+    SampleScenesTest() { Random::Seed(1); }
+
     void BuildPeer(SceneObject& object) {
         object.Add<Messaging::NetworkScene>();
         object.Add<RoomClient>().servers = {TcpAddress()};
@@ -43,12 +45,7 @@ protected:
         Step(3);
     }
 
-    void OpenPlayArea() {
-        Open({.name = "Play Area", .build = [](Scene& scene) {
-                  Art::AddPark(scene);
-                  scene.AddObject("Play Area", BuildPlayArea);
-              }});
-    }
+    void OpenPlayArea() { Open(ExhibitScene("Play Area", {}, BuildPlayArea)); }
 
     void TapOn(const Vector3& point, Input::Button button) {
         player.PointAt(point);

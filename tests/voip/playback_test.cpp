@@ -33,8 +33,7 @@ protected:
         bufferer.Advance(position, clip);
         std::vector<float> ahead(Length, Untouched);
         clip.Write(0, ahead);
-        for (const auto timestamp : timestamps)
-            bufferer.AddRtp({.timestamp = timestamp, .payload = EncodedTone(encoder)});
+        for (const auto timestamp : timestamps) bufferer.AddRtp({.timestamp = timestamp, .payload = EncodedTone(encoder)});
         bufferer.Flush(clip);
 
         clip.Read(position, ahead);
@@ -93,8 +92,7 @@ TEST_F(JitterBufferTest, WhatWasPlayedIsMeasuredAndCleared) {
 TEST_F(JitterBufferTest, TheTimelineHoldsAfterThirtySevenHours) {
     Frame(0, {0});
     std::uint32_t played = 0;
-    for (; played < 0x8001'0000; played += Length - 1)
-        bufferer.Advance(position = (position + Length - 1) % Length, clip);
+    for (; played < 0x8001'0000; played += Length - 1) bufferer.Advance(position = (position + Length - 1) % Length, clip);
     EXPECT_EQ(Frame(0, {played}), (Stretches{{Latency, Block}}));
 }
 #endif

@@ -1,4 +1,3 @@
-#include "vorn/art/park.h"
 #include "vorn/objects/furniture.h"
 #include "vorn/samples/objects/demos/throughput_benchmark.h"
 #include "vorn/scenes/sample_scenes.h"
@@ -30,15 +29,10 @@ void BuildExhibit(SceneObject& exhibit) {
     AddCount(counts, "Received", benchmark.received);
 }
 
-void Build(Scene& scene) {
-    Art::AddPark(scene);
-    scene.AddObject("Exhibit", BuildExhibit);
-}
-
 }  // namespace
 
 SceneDefinition BenchmarkScene() {
-    return {.name = "Benchmark", .path = "scenes/benchmark", .build = Build};
+    return ExhibitScene("Benchmark", "scenes/benchmark", BuildExhibit);
 }
 
 }  // namespace Vorn::App

@@ -1,6 +1,5 @@
 #include <cmath>
 
-#include "vorn/art/park.h"
 #include "vorn/engine/core/data/random.h"
 #include "vorn/engine/graphics/graphics.h"
 #include "vorn/objects/furniture.h"
@@ -80,10 +79,9 @@ ObjectTemplate FlockTemplate() {
     return {"Flock", build};
 }
 
-void Build(Scene& scene) {
-    Art::AddPark(scene);
-    scene.AddObject("Flocks").Add<BoidsManager>().boidsTemplate = FlockTemplate();
-    AddGuide(scene.AddObject("Exhibit"), {-1.5F, 1.2F, 2.8F}, "Boids",
+void BuildExhibit(SceneObject& exhibit) {
+    exhibit.AddChild("Flocks").Add<BoidsManager>().boidsTemplate = FlockTemplate();
+    AddGuide(exhibit, {-1.5F, 1.2F, 2.8F}, "Boids",
              "Everyone in the room brings a flock. Yours is orange, and the others' are blue.\n\n"
              "Each peer steers its own birds and sends their poses, and all the flocks fly as one. Have someone join "
              "your room to see them mingle.");
@@ -92,7 +90,7 @@ void Build(Scene& scene) {
 }  // namespace
 
 SceneDefinition BoidsScene() {
-    return {.name = "Boids", .path = "scenes/boids", .build = Build};
+    return ExhibitScene("Boids", "scenes/boids", BuildExhibit);
 }
 
 }  // namespace Vorn::App

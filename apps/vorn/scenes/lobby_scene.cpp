@@ -1,6 +1,5 @@
 #include <fmt/core.h>
 
-#include "vorn/art/park.h"
 #include "vorn/objects/furniture.h"
 #include "vorn/samples/objects/demos/lobby_service.h"
 #include "vorn/scenes/sample_scenes.h"
@@ -62,15 +61,10 @@ void BuildExhibit(SceneObject& exhibit) {
     AddSpacer(board);
 }
 
-void Build(Scene& scene) {
-    Art::AddPark(scene);
-    scene.AddObject("Exhibit", BuildExhibit);
-}
-
 }  // namespace
 
 SceneDefinition LobbyScene() {
-    return {.name = "Lobby", .path = "scenes/lobby", .build = Build};
+    return ExhibitScene("Lobby", "scenes/lobby", BuildExhibit);
 }
 
 }  // namespace Vorn::App

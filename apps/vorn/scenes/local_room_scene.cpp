@@ -1,4 +1,3 @@
-#include "vorn/art/park.h"
 #include "vorn/avatars/avatars.h"
 #include "vorn/engine/graphics/graphics.h"
 #include "vorn/objects/furniture.h"
@@ -75,15 +74,10 @@ void BuildExhibit(SceneObject& exhibit) {
     });
 }
 
-void Build(Scene& scene) {
-    Art::AddPark(scene);
-    scene.AddObject("Exhibit", BuildExhibit);
-}
-
 }  // namespace
 
 SceneDefinition LocalRoomScene() {
-    return {.name = "Local Room", .path = "scenes/local_room", .build = Build};
+    return ExhibitScene("Local Room", "scenes/local_room", BuildExhibit);
 }
 
 }  // namespace Vorn::App

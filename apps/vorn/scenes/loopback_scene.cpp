@@ -1,6 +1,5 @@
 #include <fmt/core.h>
 
-#include "vorn/art/park.h"
 #include "vorn/networking/emulator/internal_emulator.h"
 #include "vorn/objects/furniture.h"
 #include "vorn/objects/toys.h"
@@ -54,15 +53,10 @@ void BuildExhibit(SceneObject& exhibit) {
     AddControls(exhibit, emulator);
 }
 
-void Build(Scene& scene) {
-    Art::AddPark(scene);
-    scene.AddObject("Exhibit", BuildExhibit);
-}
-
 }  // namespace
 
 SceneDefinition LoopbackScene() {
-    return {.name = "Loopback", .path = "scenes/loopback", .build = Build};
+    return ExhibitScene("Loopback", "scenes/loopback", BuildExhibit);
 }
 
 }  // namespace Vorn::App

@@ -1,6 +1,5 @@
 #include <fmt/core.h>
 
-#include "vorn/art/park.h"
 #include "vorn/engine/core/system/application.h"
 #include "vorn/logging/log_collector.h"
 #include "vorn/objects/furniture.h"
@@ -27,15 +26,14 @@ void AddQuestion(SceneObject& form, std::string name, std::string question) {
     KeepShowing(answer, [slider = Ref(slider)] { return fmt::format("{}", slider->Value()); });
 }
 
-/// The peer's own collector, if it has one; a second would write every record again.
-LogCollector& FindOrAddCollector(Scene& scene) {
+/// The peer's own collector, if it has one; a second would write every record again. One that is added goes
+/// on a root object, from where it reaches the kept log manager.
+LogCollector& FindOrAddCollector(SceneObject& root) {
     auto* kept = World::Current().KeptObjects().Find<LogCollector>();
-    return kept ? *kept : scene.AddObject("Log Collector").Add<LogCollector>();
+    return kept ? *kept : root.Add<LogCollector>();
 }
 
-void Build(Scene& scene) {
-    Art::AddPark(scene);
-    SceneObject& exhibit = scene.AddObject("Exhibit");
+void BuildExhibit(SceneObject& exhibit) {
     AddGuide(exhibit, {-1.25F, 1.45F, 2.3F}, "Questionnaire",
              "Set the sliders and press Done. Each answer becomes a record in a \"User\" log file, as a study would "
              "collect it.\n\nThe file is in " +
@@ -49,7 +47,7 @@ void Build(Scene& scene) {
     AddSpacer(form);
 
     auto& questionnaire = form.Add<Questionnaire>();
-    AddPrimaryButton(form, "Done", [&questionnaire, &note, collector = Ref(FindOrAddCollector(scene))] {
+    AddPrimaryButton(form, "Done", [&questionnaire, &note, collector = Ref(FindOrAddCollector(exhibit))] {
         questionnaire.Done();
         collector->StartCollection();
         note.text = "Thank you. Your answers have been recorded.";
@@ -60,7 +58,7 @@ void Build(Scene& scene) {
 }  // namespace
 
 SceneDefinition QuestionnaireScene() {
-    return {.name = "Questionnaire", .path = "scenes/questionnaire", .build = Build};
+    return ExhibitScene("Questionnaire", "scenes/questionnaire", BuildExhibit);
 }
 
 }  // namespace Vorn::App

@@ -6,6 +6,9 @@
 
 namespace Vorn::App {
 
+/// The park, and one root object that `build` fills.
+SceneDefinition ExhibitScene(std::string name, std::string path, Builder build);
+
 /// A flock of birds for every peer of the room.
 SceneDefinition BoidsScene();
 

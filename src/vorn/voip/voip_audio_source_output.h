@@ -41,8 +41,7 @@ public:
     /// The decoding is G.722 whatever is selected.
     void SetAudioSinkFormat(const RtpAudioFormat& format) { audioFormatManager.selected = format; }
 
-    // From any thread. This sink always plays, so they are only acknowledged: in a later frame, or when it is
-    // destroyed.
+    // From any thread. This sink always plays, so they are only acknowledged: in a later frame, or when it is destroyed.
     std::future<void> StartAudioSink() { return Acknowledge(); }
     std::future<void> PauseAudioSink() { return Acknowledge(); }
     std::future<void> ResumeAudioSink() { return Acknowledge(); }

@@ -11,8 +11,7 @@ constexpr int ClipSeconds = 10;
 }  // namespace
 
 std::future<void> VoipMicrophoneInput::StartAudio() {
-    return mainThreadTasks.Queue(
-        [this] { microphoneListener.Start({}, ClipSeconds, SAMPLE_RATE, SAMPLE_BUFFER_LENGTH); });
+    return mainThreadTasks.Queue([this] { microphoneListener.Start({}, ClipSeconds, SAMPLE_RATE, SAMPLE_BUFFER_LENGTH); });
 }
 
 std::future<void> VoipMicrophoneInput::PauseAudio() {
@@ -38,8 +37,7 @@ void VoipMicrophoneInput::OnFrame() {
     mainThreadTasks.Run();
     while (microphoneListener.Advance()) {
         const auto samples = microphoneListener.Samples();
-        if (AudioStats::Of(samples).volume / SAMPLE_BUFFER_LENGTH > LOW_VOL_THRESHOLD)
-            lastGoodAudioSeconds = Time::Real();
+        if (AudioStats::Of(samples).volume / SAMPLE_BUFFER_LENGTH > LOW_VOL_THRESHOLD) lastGoodAudioSeconds = Time::Real();
         SendBlock(samples);
     }
     if (!microphoneListener.IsSuspended()) RestartIfSilent();
