@@ -47,6 +47,10 @@ Seconds ProcessorTime(clockid_t clock) {
     return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
 }
 
+Seconds ProcessorTime(RtcStack& stack) {
+    return stack.Run([] { return ProcessorTime(CLOCK_THREAD_CPUTIME_ID); }).get();
+}
+
 /// From making a connection and its offer to the first packet at the other side. The target is 100 ms.
 void OfferToFirstPacket(benchmark::State& state) {
     RtcStack here(LoopbackOnly());
@@ -96,7 +100,8 @@ void MicrophoneToSpeaker(benchmark::State& state) {
 
         std::optional<Stopwatch::time_point> spoken;
         RunUntil(world, [&] {
-            if (!spoken && ReadFile(said).find_first_not_of('\0', saidBefore) != std::string::npos) spoken = Stopwatch::now();
+            if (!spoken && ReadFile(said).find_first_not_of('\0', saidBefore) != std::string::npos)
+                spoken = Stopwatch::now();
             return spoken && Loudness(devices.Take().left) > 0.02F;
         });
         const Seconds delay = Stopwatch::now() - *spoken;
@@ -107,8 +112,8 @@ void MicrophoneToSpeaker(benchmark::State& state) {
 }
 BENCHMARK(MicrophoneToSpeaker)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
-/// One peer that talks to fifteen others and hears them all as 3D sounds: capture, codec, encryption, sockets and mixer.
-/// The target is 5% of a core.
+/// One peer that talks to fifteen others and hears them all as 3D sounds: capture, codec, encryption,
+/// sockets and mixer. The target is 5% of a core.
 void FifteenConnections(benchmark::State& state) {
     const LogCapture quiet;
     RtcStack farSide(LoopbackOnly());
@@ -136,19 +141,21 @@ void FifteenConnections(benchmark::State& state) {
             for (RtcParty& party : parties) party->SendAudio(duration, block);
         });
     });
-    RunUntil(world, [&] { return std::ranges::all_of(playbacks, [](const auto& voice) { return Hears(*voice, 400); }); });
+    RunUntil(world,
+             [&] { return std::ranges::all_of(playbacks, [](const auto& voice) { return Hears(*voice, 400); }); });
 
-    const auto spentByPeer = [&] {
-        const Seconds farSideTime = farSide.Run([] { return ProcessorTime(CLOCK_THREAD_CPUTIME_ID); }).get();
-        return ProcessorTime(CLOCK_PROCESS_CPUTIME_ID) - farSideTime;
-    };
+    RtcStack& stack = world.Use<RtcStack>();
+    const auto spentByPeer = [&] { return ProcessorTime(CLOCK_PROCESS_CPUTIME_ID) - ProcessorTime(farSide); };
     const auto start = Stopwatch::now();
-    const Seconds before = spentByPeer();
+    const Seconds peerBefore = spentByPeer();
+    const Seconds stackBefore = ProcessorTime(stack);
     for (auto _ : state) {
         RunFor(world, 1s);
         voices.speaker.Take();
     }
-    state.counters["percent_of_a_core"] = 100 * (spentByPeer() - before) / (Stopwatch::now() - start);
+    const Seconds elapsed = Stopwatch::now() - start;
+    state.counters["percent_of_a_core"] = 100 * (spentByPeer() - peerBefore) / elapsed;
+    state.counters["percent_in_the_stack"] = 100 * (ProcessorTime(stack) - stackBefore) / elapsed;
 }
 BENCHMARK(FifteenConnections)->Iterations(3)->Unit(benchmark::kMillisecond);
 

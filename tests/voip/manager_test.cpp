@@ -131,7 +131,8 @@ TEST_F(VoipManagerTest, RequestsForStrangersOrForPeersAlreadyConnectedAreIgnored
     const NetworkId id = ConnectionOf(a, b)->Id();
 
     for (const auto& [from, to] : {std::pair{&a, &b}, {&b, &a}}) {
-        const Messaging::NetworkContext sender{.scene = from->Object().Require<Messaging::NetworkScene>(), .componentId = 50};
+        const Messaging::NetworkContext sender{.scene = from->Object().Require<Messaging::NetworkScene>(),
+                                               .componentId = 50};
         for (const std::string& uuid : {std::string("stranger"), to->Me().UUID(), from->Me().UUID()}) {
             sender.SendJson(to->Me().NetworkObjectId(),
                             VoipPeerConnectionManager::Message{"RequestPeerConnection", NetworkId::Unique(), uuid});

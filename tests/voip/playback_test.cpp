@@ -33,7 +33,8 @@ protected:
         bufferer.Advance(position, clip);
         std::vector<float> ahead(Length, Untouched);
         clip.Write(0, ahead);
-        for (const auto timestamp : timestamps) bufferer.AddRtp({.timestamp = timestamp, .payload = EncodedTone(encoder)});
+        for (const auto timestamp : timestamps)
+            bufferer.AddRtp({.timestamp = timestamp, .payload = EncodedTone(encoder)});
         bufferer.Flush(clip);
 
         clip.Read(position, ahead);
@@ -87,15 +88,13 @@ TEST_F(JitterBufferTest, WhatWasPlayedIsMeasuredAndCleared) {
     EXPECT_EQ(bufferer.Advance(100, clip), (AudioStats{0.5F, 201}));
 }
 
-// Two thousand million samples take too long to walk through in an instrumented build.
-#ifdef NDEBUG
-TEST_F(JitterBufferTest, TheTimelineHoldsAfterThirtySevenHours) {
+TEST_F(JitterBufferTest, TheTimelineHoldsWhenThePlayPositionOutgrowsThirtyTwoBits) {
+    constexpr int afterThirtySevenHours = std::numeric_limits<int>::max() - 5000;
+    bufferer.Advance(afterThirtySevenHours, clip);
+    position = afterThirtySevenHours % Length;
     Frame(0, {0});
-    std::uint32_t played = 0;
-    for (; played < 0x8001'0000; played += Length - 1) bufferer.Advance(position = (position + Length - 1) % Length, clip);
-    EXPECT_EQ(Frame(0, {played}), (Stretches{{Latency, Block}}));
+    EXPECT_EQ(Frame(10'000, {10'000}), (Stretches{{Latency, Block}}));
 }
-#endif
 
 using PlaybackTest = WorldTest;
 

@@ -185,4 +185,9 @@ void BuildPlaza(SceneObject& root) {
     for (const float bearing : {45.F, 135.F, 225.F, 315.F}) AddLamp(root, Around(bearing, PlazaRadius - 0.6F));
 }
 
+void AddPark(Scene& scene) {
+    scene.AddObject("Landscape", BuildLandscape);
+    scene.AddObject("Plaza", BuildPlaza);
+}
+
 }  // namespace Vorn::App::Art

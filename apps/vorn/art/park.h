@@ -13,4 +13,7 @@ void BuildLandscape(SceneObject& root);
 /// Round paving with benches and lamps, and a sculpture beyond its far end.
 void BuildPlaza(SceneObject& root);
 
+/// Adds both, as every scene does.
+void AddPark(Scene& scene);
+
 }  // namespace Vorn::App::Art

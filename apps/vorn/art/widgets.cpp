@@ -62,8 +62,8 @@ TextStyle OneLine(float size, FontWeight weight, const Vector2& alignment) {
     return {.size = size, .weight = weight, .alignment = alignment, .wraps = false, .ellipsis = true};
 }
 
-Button& AddBlankButton(SceneObject& parent, std::string name, Action action, const Color& color) {
-    SceneObject& object = AddElement(parent, std::move(name), ControlPlacement);
+Button& MakeBlankButton(SceneObject& object, Action action, const Color& color) {
+    MakeElement(object, ControlPlacement);
     AddBackground(object, color);
     auto& button = object.Add<Button>();
     if (action) button.onClick.AddListener(std::move(action));
@@ -210,13 +210,18 @@ RawImage& AddPicture(SceneObject& parent, std::string name, const Vector2& size)
 }
 
 Button& AddButton(SceneObject& parent, std::string text, Action action, const Color& color) {
-    Button& button = AddBlankButton(parent, text, std::move(action), color);
+    SceneObject& object = parent.AddChild(text);
+    return MakeButton(object, std::move(text), std::move(action), color);
+}
+
+Button& MakeButton(SceneObject& object, std::string text, Action action, const Color& color) {
+    Button& button = MakeBlankButton(object, std::move(action), color);
     AddCaption(button, std::move(text), Anchor::Center);
     return button;
 }
 
 Button& AddButton(SceneObject& parent, Icon icon, std::string text, Action action, const Color& color) {
-    Button& button = AddBlankButton(parent, text, std::move(action), color);
+    Button& button = MakeBlankButton(parent.AddChild(text), std::move(action), color);
     Placement& symbol = PlacementOf(AddIcon(button.Object(), icon));
     symbol.anchor = Anchor::Left;
     symbol.margin.x = CardPadding;
@@ -234,7 +239,7 @@ Button& AddPrimaryButton(SceneObject& parent, std::string text, Action action) {
 }
 
 Button& AddIconButton(SceneObject& parent, Icon icon, Action action, const Color& color) {
-    Button& button = AddBlankButton(parent, std::string(NameOf(icon)), std::move(action), color);
+    Button& button = MakeBlankButton(parent.AddChild(std::string(NameOf(icon))), std::move(action), color);
     PlacementOf(button).fill = {0, 0};
     AddIcon(button.Object(), icon);
     return button;

@@ -86,6 +86,7 @@ RawImage& AddPicture(SceneObject& parent, std::string name, const Vector2& size)
 // Controls
 
 Button& AddButton(SceneObject& parent, std::string text, Action action = {}, const Color& color = Palette::Control);
+Button& MakeButton(SceneObject& object, std::string text, Action action = {}, const Color& color = Palette::Control);
 /// The icon leads, and the text follows it.
 Button& AddButton(SceneObject& parent, Icon icon, std::string text, Action action = {},
                   const Color& color = Palette::Control);

@@ -1,15 +1,16 @@
 #include "vorn/scenes/start_scene.h"
 
 #include "vorn/art/park.h"
+#include "vorn/objects/play_area.h"
 #include "vorn/player/player_rig.h"
 
 namespace Vorn::App {
 namespace {
 
 void Build(Scene& scene) {
-    scene.AddObject("Landscape", Art::BuildLandscape);
-    scene.AddObject("Plaza", Art::BuildPlaza);
-    AddPlayerRig(scene, {0, 0, -3});
+    Art::AddPark(scene);
+    scene.AddObject("Play Area", BuildPlayArea);
+    AddPlayerRig(scene);
 }
 
 }  // namespace

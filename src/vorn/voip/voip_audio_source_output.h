@@ -21,6 +21,8 @@ public:
     static constexpr int LatencySamples = 3'200;
     static constexpr int SyncSamples = 16'000;
 
+    float gain = 1;  ///< Has no effect: the volume is that of `PlaybackSource`.
+
     /// Not raised by this sink, to which any bytes are audio.
     ConcurrentEvent<std::string_view> OnAudioSinkError;
 
@@ -41,7 +43,8 @@ public:
     /// The decoding is G.722 whatever is selected.
     void SetAudioSinkFormat(const RtpAudioFormat& format) { audioFormatManager.selected = format; }
 
-    // From any thread. This sink always plays, so they are only acknowledged: in a later frame, or when it is destroyed.
+    // From any thread. This sink always plays, so they are only acknowledged: in a later frame, or when it is
+    // destroyed.
     std::future<void> StartAudioSink() { return Acknowledge(); }
     std::future<void> PauseAudioSink() { return Acknowledge(); }
     std::future<void> ResumeAudioSink() { return Acknowledge(); }

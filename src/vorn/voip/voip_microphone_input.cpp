@@ -1,7 +1,6 @@
 #include "vorn/voip/voip_microphone_input.h"
 
 #include "vorn/engine/core/core.h"
-#include "vorn/voip/audio/pcm.h"
 
 namespace Vorn::Voip {
 namespace {
@@ -11,7 +10,8 @@ constexpr int ClipSeconds = 10;
 }  // namespace
 
 std::future<void> VoipMicrophoneInput::StartAudio() {
-    return mainThreadTasks.Queue([this] { microphoneListener.Start({}, ClipSeconds, SAMPLE_RATE, SAMPLE_BUFFER_LENGTH); });
+    return mainThreadTasks.Queue(
+        [this] { microphoneListener.Start({}, ClipSeconds, SAMPLE_RATE, SAMPLE_BUFFER_LENGTH); });
 }
 
 std::future<void> VoipMicrophoneInput::PauseAudio() {
@@ -37,7 +37,7 @@ void VoipMicrophoneInput::OnFrame() {
     mainThreadTasks.Run();
     while (microphoneListener.Advance()) {
         const auto samples = microphoneListener.Samples();
-        if (AudioStats::Of(samples).volume / SAMPLE_BUFFER_LENGTH > LOW_VOL_THRESHOLD) lastGoodAudioSeconds = Time::Real();
+        if (Stats::Of(samples).volume / SAMPLE_BUFFER_LENGTH > LOW_VOL_THRESHOLD) lastGoodAudioSeconds = Time::Real();
         SendBlock(samples);
     }
     if (!microphoneListener.IsSuspended()) RestartIfSilent();

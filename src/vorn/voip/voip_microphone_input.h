@@ -5,6 +5,7 @@
 #include "vorn/voip/audio/g722.h"
 #include "vorn/voip/audio/main_thread_tasks.h"
 #include "vorn/voip/audio/microphone_listener.h"
+#include "vorn/voip/audio/pcm.h"
 #include "vorn/voip/concurrent_event.h"
 
 namespace Vorn::Voip {
@@ -13,6 +14,8 @@ namespace Vorn::Voip {
 /// recording, and restarts a device that has been silent for a while.
 class VoipMicrophoneInput final : public Component {
 public:
+    using Stats = AudioStats;
+
     static constexpr int SAMPLE_RATE = 16'000;
     static constexpr int SAMPLE_BUFFER_LENGTH = 512;
     static constexpr std::uint32_t RTP_TIMESTAMP_PER_BUFFER = 256;

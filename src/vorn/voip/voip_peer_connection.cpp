@@ -35,8 +35,7 @@ void VoipPeerConnection::SetRemotePeerPosition(const Vector3& worldPosition, con
     const auto* listener = context ? context.scene->Object().FindInSubtree<IVoipListener>() : nullptr;
     const Transform* point = listener ? listener->ListeningPoint() : nullptr;
     if (!point) return;
-    impl->SetRemotePeerRelativePosition(point->PointToLocal(worldPosition),
-                                        Inverse(point->Rotation()) * worldRotation);
+    impl->SetRemotePeerRelativePosition(point->PointToLocal(worldPosition), Inverse(point->Rotation()) * worldRotation);
 }
 
 void VoipPeerConnection::ProcessMessage(const ReferenceCountedSceneGraphMessage& message) {

@@ -22,15 +22,17 @@ VoipPeerConnection* VoipPeerConnectionManager::GetPeerConnection(std::string_vie
     return entry == peerUuidToConnection.end() ? nullptr : entry->second.Get();
 }
 
-VoipPeerConnection* VoipPeerConnectionManager::GetPeerConnection(const Component& component, std::string_view peerUuid) {
+VoipPeerConnection* VoipPeerConnectionManager::GetPeerConnection(const Component& component,
+                                                                 std::string_view peerUuid) {
     const auto* manager = Find(component);
     return manager ? manager->GetPeerConnection(peerUuid) : nullptr;
 }
 
 void VoipPeerConnectionManager::GetPeerConnectionAsync(std::string peerUuid, ConnectionCallback then) {
-    OnPeerConnection.AddListener([peerUuid = std::move(peerUuid), then = std::move(then)](VoipPeerConnection& connection) {
-        if (connection.PeerUuid() == peerUuid) then(connection);
-    });
+    OnPeerConnection.AddListener(
+        [peerUuid = std::move(peerUuid), then = std::move(then)](VoipPeerConnection& connection) {
+            if (connection.PeerUuid() == peerUuid) then(connection);
+        });
 }
 
 void VoipPeerConnectionManager::GetPeerConnectionAsync(const Component& component, std::string peerUuid,
@@ -91,7 +93,8 @@ void VoipPeerConnectionManager::RequestPeerConnection(const IPeer& peer) {
 
 void VoipPeerConnectionManager::ObeyRequest(const Message& request) {
     if (!client || !client->FindPeer(request.uuid)) {
-        return Log::Warning(fmt::format("Ignoring a voice connection request of \"{}\", who is not in the room.", request.uuid));
+        return Log::Warning(
+            fmt::format("Ignoring a voice connection request of \"{}\", who is not in the room.", request.uuid));
     }
     if (const auto* existing = GetPeerConnection(request.uuid); existing && !YieldsTo(request.uuid, *existing)) return;
 

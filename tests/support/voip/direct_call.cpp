@@ -8,7 +8,8 @@ using namespace Voip;
 
 DirectCall::DirectCall(VoipMicrophoneInput& microphone, bool polite) {
     auto adapter = std::make_unique<WebRtc::WebRtcPeerConnectionImpl>();
-    adapter->signallingMessageEmitted.AddListener([list = emitted](const Message& message) { list->push_back(message); });
+    adapter->signallingMessageEmitted.AddListener(
+        [list = emitted](const Message& message) { list->push_back(message); });
     SceneObject& object = microphone.Object().AddChild("Call");
     connection = object.Add<VoipPeerConnection>();
     connection->Setup(Messaging::NetworkId::Unique(), "far side", polite, {}, microphone,
@@ -44,7 +45,7 @@ void DirectCall::SignalWith(Browser& browser) {
         }
     }
     for (const auto& [kind, text] : browser.Receive()) {
-        Deliver(kind == "candidate" ? Message::FromIceCandidate({text}) : Message::FromSessionDescription({kind, text}));
+        Deliver(Message::FromSessionDescription({kind, text}));
     }
 }
 

@@ -12,7 +12,8 @@ Voices::Voices(World& world, const RtcOptions& options)
 }
 
 Builder Voices::Speaking(Signal signal) {
-    return [this, signal](SceneObject& peer) { Assign(peer.AddChild("Voice").Add<VoipPeerConnectionManager>(), signal); };
+    return
+        [this, signal](SceneObject& peer) { Assign(peer.AddChild("Voice").Add<VoipPeerConnectionManager>(), signal); };
 }
 
 void Voices::Say(const Component& member, Signal signal) {

@@ -53,10 +53,10 @@ std::vector<std::string> Browser::Command(bool offers, float hertz) const {
             "--user-data-dir=" + (directory / "profile").string(), "--enable-logging=stderr",
             "--allow-file-access-from-files",
             // Sound without devices.
-            "--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream", "--disable-audio-output",
-            "--autoplay-policy=no-user-gesture-required",
-            // Loopback, and nothing else.
-            "--allow-loopback-in-peer-connection", "--disable-background-networking", "--disable-component-update",
+            "--disable-audio-output", "--autoplay-policy=no-user-gesture-required",
+            // Loopback, and nothing else: without the policy it sends from every interface.
+            "--allow-loopback-in-peer-connection", "--webrtc-ip-handling-policy=default_public_interface_only",
+            "--disable-background-networking", "--disable-component-update",
             "--disable-features=WebRtcHideLocalIpsWithMdns,MediaRouter", "--no-proxy-server",
             "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
             fmt::format("file://{}?offers={}&tone={}", (directory / "page.html").string(), offers, hertz)};

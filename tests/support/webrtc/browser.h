@@ -17,7 +17,8 @@ public:
     /// A description must come before its candidates.
     void Send(const Signal& signal);
 
-    /// What it has signalled since the last call. Throws if its page has met an error or it has ended.
+    /// Its descriptions since the last call. It names no candidates, and is found by its checks.
+    /// Throws if its page has met an error or it has ended.
     std::vector<Signal> Receive();
 
     /// Whether that was the loudest frequency in its ear, as of the last `Receive`.

@@ -5,6 +5,8 @@
 namespace Vorn::Testing {
 
 /// The options of every stack in a test.
-RtcOptions LoopbackOnly(bool relayOnly = false);
+inline RtcOptions LoopbackOnly(bool relayOnly = false) {
+    return {.localAddress = "127.0.0.1", .relayOnly = relayOnly};
+}
 
 }  // namespace Vorn::Testing

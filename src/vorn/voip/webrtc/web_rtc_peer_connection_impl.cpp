@@ -13,6 +13,10 @@ namespace {
 
 using Self = WebRtcPeerConnectionImpl;
 
+// The states are converted by their numbers.
+static_assert(static_cast<int>(RtcIceState::New) == static_cast<int>(IceConnectionState::new_));
+static_assert(static_cast<int>(RtcConnectionState::Connected) == static_cast<int>(PeerConnectionState::connected));
+
 const char* NameOf(auto value) {
     return boost::describe::enum_to_string(value, "unknown");
 }

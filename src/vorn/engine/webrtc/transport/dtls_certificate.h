@@ -3,8 +3,8 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
-#include "vorn/engine/webrtc/formats/sdp.h"
 #include "vorn/engine/core/data/c_handle.h"
+#include "vorn/engine/webrtc/formats/sdp.h"
 
 namespace Vorn::Engine {
 

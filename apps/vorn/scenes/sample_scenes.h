@@ -1,0 +1,30 @@
+#pragma once
+
+// Each of these shows one sample, in the park and straight ahead of the origin.
+
+#include "vorn/engine/core/scene/scene.h"
+
+namespace Vorn::App {
+
+/// The park, and one root object that `build` fills.
+SceneDefinition ExhibitScene(std::string name, std::string path, Builder build);
+
+/// A flock of birds for every peer of the room.
+SceneDefinition BoidsScene();
+
+/// Waits in a lobby room until a group is complete.
+SceneDefinition LobbyScene();
+
+/// Sliders whose values go to the "User" log file.
+SceneDefinition QuestionnaireScene();
+
+/// The switches and counts of the throughput benchmark.
+SceneDefinition BenchmarkScene();
+
+/// Two peers side by side, joined by the emulator.
+SceneDefinition LoopbackScene();
+
+/// Two peers with avatars, and their room server, all in one scene.
+SceneDefinition LocalRoomScene();
+
+}  // namespace Vorn::App

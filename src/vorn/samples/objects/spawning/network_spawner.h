@@ -1,0 +1,74 @@
+#pragma once
+
+#include <unordered_set>
+
+#include "vorn/logging/event_logger.h"
+#include "vorn/rooms/room_client.h"
+#include "vorn/samples/objects/spawning/spawnable.h"
+#include "vorn/samples/objects/spawning/template_catalogue.h"
+
+namespace Vorn::Samples {
+
+/// Makes an instance of a template on every peer of the room, under one network id. It belongs on a router's object
+/// or below it. The instances become its children, and it never destroys them, not even when the room is left.
+///
+/// Spawning throws, and no peer gets anything, if the template is not in the catalogue or has no `ISpawnable`.
+class NetworkSpawner final : public Component, public Messaging::INetworkObject, public Messaging::INetworkComponent {
+public:
+    /// What to spawn: the payload of a message, or the value of a room property.
+    struct Message {
+        std::int32_t catalogueIndex = 0;
+        Messaging::NetworkId networkId;
+
+        BOOST_DESCRIBE_CLASS(Message, (), (catalogueIndex, networkId), (), ())
+    };
+
+    /// The same on every peer, so that the spawners of a room address each other.
+    static constexpr Messaging::NetworkId FixedId{0xa3692643, 0x7725a971};
+
+    Ref<Rooms::RoomClient> roomClient;  ///< Needed from the first frame.
+    TemplateCatalogue catalogue;
+
+    /// Unless it is set, takes `roomClient` from this object or an ancestor.
+    void Reset();
+
+    /// The first active spawner at or below the router; or null.
+    static NetworkSpawner* FindNetworkSpawner(const Messaging::NetworkScene& scene);
+
+    /// Through the spawner of the peer that `caller` belongs to. They throw if it has none.
+    static SceneObject& Spawn(const Component& caller, const ObjectTemplate& recipe);
+    static SceneObject& SpawnPersistent(const Component& caller, const ObjectTemplate& recipe);
+
+    /// For the peers that are in the room now. Not before the spawner's first frame.
+    SceneObject& Spawn(const ObjectTemplate& recipe);
+
+    /// For those that join later too, by way of a room property. Room updates replace one another whole, so while the
+    /// peer is in that room it writes the property again whenever an update lacks it.
+    SceneObject& SpawnPersistent(const ObjectTemplate& recipe);
+
+    /// Makes this peer's instance alone, at the template's own local pose. Throws for an index outside the catalogue.
+    SceneObject& Instantiate(int i, Messaging::NetworkId networkId, bool local);
+
+    int ResolveIndex(const ObjectTemplate& recipe) const { return catalogue.IndexOf(recipe); }
+
+    /// Makes the objects that the room records and this peer lacks. A bad record is logged and skipped.
+    void OnRoomUpdated(Rooms::IRoom& room);
+
+    Messaging::NetworkId Id() const override { return FixedId; }
+    void ProcessMessage(const Messaging::ReferenceCountedSceneGraphMessage& message) override;
+
+private:
+    void OnFirstFrame() override;
+
+    Rooms::RoomClient& RequireRoomClient() const;
+    Message NewRecord(const ObjectTemplate& recipe) const;
+    void InstantiateUnlessKnown(const Message& record);
+    void RestoreOwnRecords(Rooms::IRoom& room) const;
+
+    Messaging::NetworkContext context;
+    std::optional<Logging::ContextEventLogger> events;
+    std::unordered_set<Messaging::NetworkId> spawned;
+    std::multimap<std::string, Message> ownRecords;  ///< By the uuid of the room that they were written to.
+};
+
+}  // namespace Vorn::Samples

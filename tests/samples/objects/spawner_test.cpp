@@ -1,0 +1,137 @@
+#include "support/rooms/room_test.h"
+#include "vorn/samples/objects/spawning/network_spawner.h"
+
+namespace Vorn::Testing {
+namespace {
+
+using namespace Samples;
+using Messaging::NetworkId;
+using Rooms::RoomClient;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+using testing::UnorderedElementsAreArray;
+
+struct Marker final : Component, ISpawnable {
+    void SetId(NetworkId value) override { id = value; }
+    void OnSpawned(bool isLocal) override { local = isLocal; }
+
+    NetworkId id;
+    std::optional<bool> local;
+};
+
+class SpawnerTest : public RoomTest {
+protected:
+    RoomClient& AddSpawningPeer(std::string name) {
+        return AddPeer(std::move(name), [this](SceneObject& peer) {
+            auto& spawner = peer.AddChild("Spawner").Add<NetworkSpawner>();
+            spawner.catalogue = {{hollow, marker}};
+            spawner.Reset();
+        });
+    }
+
+    static std::vector<Marker*> Markers(const RoomClient& peer) { return peer.Object().FindAllInSubtree<Marker>(); }
+
+    static std::vector<NetworkId> Ids(const RoomClient& peer) {
+        std::vector<NetworkId> ids;
+        for (const Marker* found : Markers(peer)) ids.push_back(found->id);
+        return ids;
+    }
+
+    /// What somebody who joins now is given.
+    std::vector<NetworkId> IdsOfLateJoiner() {
+        RoomClient& late = AddSpawningPeer("Late");
+        Join(late, ann);
+        return Ids(late);
+    }
+
+    NetworkId SpawnPersistent(const RoomClient& peer) {
+        return NetworkSpawner::SpawnPersistent(peer, marker).Require<Marker>().id;
+    }
+
+    ObjectTemplate hollow{"Hollow", [](SceneObject&) {}};
+    ObjectTemplate marker{"Marker", [](SceneObject& object) { object.Add<Marker>(); }};
+    RoomClient& ann = AddSpawningPeer("Ann");
+    RoomClient& bob = AddSpawningPeer("Bob");
+};
+
+TEST_F(SpawnerTest, APlainSpawnReachesThosePresentAndAPersistentOneALateJoinerToo) {
+    EXPECT_EQ(NetworkSpawner::FixedId, NetworkId::Parse("a369-2643-7725-a971"));
+    Gather({&ann, &bob});
+    const NetworkId plain = NetworkSpawner::Spawn(ann, marker).Require<Marker>().id;
+    const NetworkId kept = SpawnPersistent(ann);
+    Settle({&ann, &bob});
+
+    for (const RoomClient* peer : {&ann, &bob}) {
+        EXPECT_THAT(Ids(*peer), ElementsAre(plain, kept));
+        for (const Marker* copy : Markers(*peer)) EXPECT_EQ(copy->local, peer == &ann);
+    }
+    EXPECT_EQ(bob.Room()["SpawnedObject-" + kept.ToString()], R"({"catalogueIndex":1,"networkId":{"a":)" +
+                                                                  std::to_string(kept.a) + R"(,"b":)" +
+                                                                  std::to_string(kept.b) + "}}");
+    EXPECT_THAT(IdsOfLateJoiner(), ElementsAre(kept));
+}
+
+TEST_F(SpawnerTest, PersistentSpawnsInTheSameFrameAllSurvive) {
+    RoomClient& cat = AddSpawningPeer("Cat");
+    Gather({&ann, &bob, &cat});
+    const std::vector ids{SpawnPersistent(ann), SpawnPersistent(bob), SpawnPersistent(cat)};
+
+    // Each write replaces the one before, and each round of writing back adds at least one record.
+    for (std::size_t round = 0; round < 2 * ids.size(); ++round) Settle({&ann, &bob, &cat});
+    for (const RoomClient* peer : {&ann, &bob, &cat}) EXPECT_THAT(Ids(*peer), UnorderedElementsAreArray(ids));
+    EXPECT_THAT(IdsOfLateJoiner(), UnorderedElementsAreArray(ids));
+}
+
+TEST_F(SpawnerTest, ARecordThatAnUpdateOvertakesIsWrittenAgainButOnlyToItsOwnRoom) {
+    Gather({&ann, &bob});
+    ann.SetEnabled(false);  // It still receives, but sends nothing.
+    const NetworkId id = SpawnPersistent(ann);
+    bob.Room().Set("weather", "fair");
+    ASSERT_TRUE(StepUntil([&] { return ann.Room()["weather"].has_value(); }));
+    ann.SetEnabled(true);
+    Settle({&ann, &bob});
+    EXPECT_THAT(Ids(bob), ElementsAre(id));
+    EXPECT_EQ(bob.Room()["weather"], "fair");
+
+    CreateRoom(ann, "Elsewhere");
+    Settle({&ann});
+    EXPECT_THAT(IdsOfLateJoiner(), IsEmpty());
+    EXPECT_THAT(Ids(ann), ElementsAre(id));
+}
+
+TEST_F(SpawnerTest, BadRecordsCostOnlyThemselves) {
+    CreateRoom(ann);
+    ann.Room().Set("SpawnedObject-1", "not a record");
+    ann.Room().Set("SpawnedObject-2", R"({"catalogueIndex":2,"networkId":{"a":0,"b":2}})");
+    ann.Room().Set("SpawnedObjects", R"({"catalogueIndex":1,"networkId":{"a":0,"b":3}})");
+    int laterListenerCalls = 0;
+    const auto listener = ann.OnRoomUpdated.AddListener([&](auto&) { ++laterListenerCalls; });
+    Settle({&ann});
+    ann.OnRoomUpdated.RemoveListener(listener);
+
+    EXPECT_THAT(Ids(ann), ElementsAre(NetworkId(3)));
+    EXPECT_EQ(laterListenerCalls, 1);
+    EXPECT_THAT(log.TakeErrors(), SizeIs(2));
+}
+
+TEST_F(SpawnerTest, WhatCannotBeSpawnedThrowsAndReachesNobody) {
+    Gather({&ann, &bob});
+    const ObjectTemplate stranger("Marker", [](SceneObject& object) { object.Add<Marker>(); });
+    for (const ObjectTemplate& recipe : {stranger, hollow}) {
+        EXPECT_THROW(NetworkSpawner::Spawn(ann, recipe), std::logic_error);
+        EXPECT_THROW(NetworkSpawner::SpawnPersistent(ann, recipe), std::logic_error);
+    }
+    EXPECT_THROW(NetworkSpawner::Spawn(AddPeer("Without a spawner"), marker), std::logic_error);
+    Settle({&ann, &bob});
+    for (const RoomClient* peer : {&ann, &bob}) EXPECT_EQ(peer->Object().Child(0).ChildCount(), 0U);
+    EXPECT_THAT(log.TakeErrors(), IsEmpty());
+
+    AddPeer("Unwired", [](SceneObject& peer) { peer.Add<NetworkSpawner>(); });
+    Step(3);
+    EXPECT_THAT(log.TakeErrors(), ElementsAre(HasSubstr("no RoomClient")));
+}
+
+}  // namespace
+}  // namespace Vorn::Testing
