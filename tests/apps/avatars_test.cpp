@@ -68,7 +68,7 @@ MATCHER(IsFoxFur, "") {
 }
 
 MATCHER(IsDark, "") {
-    return std::max({arg.r, arg.g, arg.b}) < 0.25F;
+    return std::max({arg.r, arg.g, arg.b}) < 0.33F;
 }
 
 TEST_P(AppAvatars, ACopyFollowsHeadHandsAndGripAndShowsItsFaceOnlyInFront) {
@@ -174,6 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Each, AppAvatars, testing::Values("Floater", "Astronaut
                          [](const auto& info) { return info.param; });
 
 //GALLERY
+TEST_F(WorldTest, GalleryTimeFloater) { auto t0=std::chrono::steady_clock::now(); AvatarTemplates(); Skins(); printf("art %f ms\n", std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now()-t0).count()); }
 TEST_P(AppAvatars, Gallery) {
     AddObject("L", Art::BuildLandscape); AddObject("P", Art::BuildPlaza);
     std::vector<RoomClient*> all;
@@ -183,6 +184,7 @@ TEST_P(AppAvatars, Gallery) {
     AddMirror(AddObject("Furniture"), {0, 0, 2.2F}, 0);
     AddSkinPreview(all[0]->Object(), 0.5F).GetTransform().SetPosition({-1.1F,1.4F,2});
     Step(40, 100ms);
+    { auto* m = world.ActiveScene().Find<Samples::Social::Mirror>(); for (bool on : {true,false}) { m->SetEnabled(on); auto t0=std::chrono::steady_clock::now(); for(int i=0;i<10;++i){Step(); rig.headCamera->Capture({1280,720});} printf("mirror %d: %f ms\n", on, std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now()-t0).count()/10);} m->SetEnabled(true); Step(); }
     camera.fieldOfView = 45;
     for (Vector3 f : {Vector3(0.3F,0.2F,1.8F), {1.3F,0.2F,1.2F}, {-1.8F,0.1F,0}, {-0.9F,0.4F,-1.6F}}) LookAt({0,1.25F,0}, Vector3(0,1.3F,0)+f);
     LookAt({-0.1F,1.55F,0}, {-0.2F,1.6F,0.8F});

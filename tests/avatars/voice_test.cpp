@@ -30,6 +30,7 @@ TEST_F(VoipAvatars, AVoiceIsLouderInTheEarOnItsAvatarsSideAlsoAfterARebuild) {
         voices.ListenAs(ann);
         Stereo heard;
         EXPECT_TRUE(StepUntil([&] {
+            Step();  // Long enough to hold a tone.
             heard = voices.speaker.Take();
             return heard.Level(1500) > 0.05F;
         }));

@@ -99,7 +99,7 @@ MeshData Sleeve(Side side) {
 MeshData ArmShape(Side side) {
     const Vector3 wrist = Shoulder(side) + Axis::Forward * (UpperArm + Forearm);
     MeshData arm = Sleeve(side);
-    arm.Append(Dyed(Sphere(0.07F, 18), Swatch::Shirt).Moved(Shoulder(side)).BoundTo(FirstBone(side)));
+    arm.Append(Dyed(Sphere(0.076F, 24), Swatch::Shirt).Moved(Shoulder(side)).BoundTo(FirstBone(side)));
     return arm.Append(HandShape(side, FirstBone(side) + 2).Moved(wrist - WristFromPalm));
 }
 
@@ -118,7 +118,6 @@ MeshData TrunkShape() {
     const auto slate = [](const MeshData& shape) { return Dyed(shape, Swatch::White).Painted(Palette::Slate); };
     const Vector3 flattened(1, 1, 0.8F);
     MeshData trunk = Dyed(Capsule(0.16F, 0.54F, 28), Swatch::White).Moved({0, -0.025F, 0}, {}, flattened);
-    trunk.Append(Dyed(Torus(0.105F, 0.032F, 24), Swatch::Scarf).Moved({0, 0.215F, 0.01F}));
     trunk.Append(slate(Torus(0.152F, 0.022F, 28)).Moved({0, -0.13F, 0}, {}, flattened));
     trunk.Append(Dyed(RoundedBox({0.06F, 0.05F, 0.03F}, 0.012F), Swatch::Scarf).Moved({0, -0.13F, 0.135F}));
 
@@ -141,9 +140,11 @@ MeshData SuitShape() {
     return suit;
 }
 
-/// A hoop over the top of the glass, with a pod at each side and an aerial.
+/// A hoop over the top of the glass, with a collar and a neck below it, a pod at each side and an aerial.
 MeshData HelmetRim() {
     MeshData rim = Dyed(Torus(HelmetRadius, 0.011F, 36), Swatch::White).Moved({}, Euler(80, 0, 0));
+    rim.Append(Dyed(Torus(0.11F, 0.036F, 24), Swatch::Scarf).Moved({0, -0.19F, -0.01F}));
+    rim.Append(Dyed(Limb({0, -0.09F, -0.01F}, {0, -0.19F, -0.01F}, 0.07F), Swatch::Fur));
     for (const Side side : {Side::Left, Side::Right}) {
         rim.Append(Dyed(Sphere(0.058F, 16), Swatch::Shirt).Moved({Sign(side) * HelmetRadius, 0, 0}, {}, {0.5F, 1, 1}));
     }

@@ -120,7 +120,7 @@ void BuildSpeechWaves(SceneObject& object) {
     indicator.maxVolume = 0.06F;
     for (const float radius : {0.05F, 0.09F, 0.13F}) {
         const Material look{.color = Palette::Good, .shading = Shading::Unlit};
-        auto& wave = AddShape(object, "Wave", Wave(radius), look, Axis::Forward * (0.2F + radius));
+        auto& wave = AddShape(object, "Wave", Wave(radius), look, Axis::Forward * (0.23F + radius));
         wave.castsShadows = false;
         wave.Object().SetActive(false);
         indicator.volumeIndicators.emplace_back(wave.GetTransform());
