@@ -190,8 +190,9 @@ void Build(SceneObject& root, const Shapes& shapes) {
     AddShape(head, "Face", shapes.head, suit.OwnMaterial());
     AddShape(head, "Helmet", shapes.helmet,
              MakeMaterial({.color = Color::Hex(0xCFEBFF, 0.2F), .blending = Blending::Alpha, .gloss = 0.95F}));
-    AddShape(body, "Flames", shapes.flames,
-             MakeMaterial({.color = Color::Hex(0x7FD8FF, 0.8F), .shading = Shading::Unlit, .blending = Blending::Alpha}));
+    AddShape(
+        body, "Flames", shapes.flames,
+        MakeMaterial({.color = Color::Hex(0x7FD8FF, 0.8F), .shading = Shading::Unlit, .blending = Blending::Alpha}));
     MakeAvatar(root, head);
 }
 
