@@ -2,6 +2,8 @@
 #include <iostream>
 
 #include "vorn/command_line.h"
+#include "vorn/console.h"
+#include "vorn/engine/webrtc/rtc_stack.h"
 #include "vorn/scenes/scenes.h"
 #include "vorn/server/standalone_server.h"
 
@@ -20,9 +22,11 @@ std::unique_ptr<Server::StandaloneServer> TryToHost(const Networking::Connection
 }
 
 void Run(const Options& options) {
+    if (!options.host.application.editor) QuietenConsole();
     const auto server = options.hostsServer ? TryToHost(options.peer.server) : nullptr;
     Host host(options.host);
     World& world = host.GetWorld();
+    world.AddService<RtcStack>(RtcOptions{.localAddress = options.voiceAddress});
     for (SceneDefinition& scene : AllScenes()) world.RegisterScene(std::move(scene));
     AddPeer(world.ActiveScene(), options.peer);
     world.LoadScene(options.scene);

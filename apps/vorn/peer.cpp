@@ -1,26 +1,47 @@
 #include "vorn/peer.h"
 
+#include "vorn/avatars/avatars.h"
 #include "vorn/logging/log_collector.h"
 #include "vorn/logging/log_manager.h"
+#include "vorn/objects/toys.h"
 #include "vorn/rooms/join_room.h"
 #include "vorn/rooms/room_client.h"
+#include "vorn/samples/objects/demos/log_collector_creator.h"
+#include "vorn/samples/objects/spawning/network_spawner.h"
+#include "vorn/voip/voip_peer_connection_manager.h"
 
 namespace Vorn::App {
 namespace {
 
 void AddLogging(SceneObject& peer, bool collect) {
     peer.AddChild("Log Manager").Add<Logging::LogManager>();
-    if (collect) peer.AddChild("Log Collector").Add<Logging::LogCollector>().StartCollection();
+    SceneObject& collector = peer.AddChild("Log Collector");
+    if (collect) {
+        collector.Add<Logging::LogCollector>().StartCollection();
+    } else {
+        collector.Add<Samples::LogCollectorCreator>();
+    }
+}
+
+void AddSpawner(SceneObject& peer) {
+    auto& spawner = peer.AddChild("Spawner").Add<Samples::NetworkSpawner>();
+    spawner.catalogue = {SpawnableTemplates()};
+    spawner.Reset();
 }
 
 }  // namespace
 
 SceneObject& AddPeer(Scene& scene, const PeerOptions& options) {
-    return scene.AddObject("Peer", [&options](SceneObject& peer) {
+    const PlayerRig& rig = AddPlayerRig(scene);
+    AddAvatarHints(rig);
+    return scene.AddObject("Peer", [&](SceneObject& peer) {
         peer.Add<Messaging::NetworkScene>();
         peer.Add<Rooms::RoomClient>().servers = {options.server};
         peer.Add<Rooms::JoinRoom>().Guid = options.room;
+        peer.AddChild("Voice").Add<Voip::VoipPeerConnectionManager>();
         AddLogging(peer, options.collectLogs);
+        AddAvatarManager(peer);
+        AddSpawner(peer);
     });
 }
 

@@ -11,8 +11,8 @@ struct PeerOptions {
     bool collectLogs = false;
 };
 
-/// Adds what this peer keeps from scene to scene: the root router with everything that lives on it. Returns the
-/// router's object.
+/// Adds what this peer keeps from scene to scene: the player's rig, and the root router with everything that lives on
+/// it. Returns the router's object.
 SceneObject& AddPeer(Scene& scene, const PeerOptions& options);
 
 }  // namespace Vorn::App

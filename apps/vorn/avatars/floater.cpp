@@ -45,7 +45,8 @@ MeshData TorsoShape() {
     torso.Append(Scarf());
     for (const float along : {0.44F, 0.53F}) {
         const Vector2 place = TorsoOutline(along);
-        torso.Append(Dyed(Sphere(0.015F, 12), Swatch::White).Moved({0, place.y, place.x * TorsoDepth}, {}, {1, 1, 0.5F}));
+        torso.Append(
+            Dyed(Sphere(0.015F, 12), Swatch::White).Moved({0, place.y, place.x * TorsoDepth}, {}, {1, 1, 0.5F}));
     }
     return torso.Append(Dyed(Sphere(0.045F, 16), Swatch::Fur).Moved({0, -0.34F, -0.135F}));
 }
@@ -103,7 +104,8 @@ MeshData FloaterFigure() {
     MeshData figure = HeadShape();
     figure.Append(TorsoShape().Moved(NeckFromEyes));
     figure.Append(HandShape(Side::Left).Moved({-0.23F, -0.44F, 0}, Euler(55, -10, 0)));
-    return figure.Append(HandShape(Side::Right).Moved({0.26F, -0.14F, 0.02F}, LookRotation({0.3F, 1, 0}, -Axis::Right)));
+    return figure.Append(
+        HandShape(Side::Right).Moved({0.26F, -0.14F, 0.02F}, LookRotation({0.3F, 1, 0}, -Axis::Right)));
 }
 
 }  // namespace Vorn::App

@@ -1,16 +1,54 @@
 #include "vorn/scenes/start_scene.h"
 
 #include "vorn/art/park.h"
+#include "vorn/avatars/framed_mirror.h"
+#include "vorn/objects/furniture.h"
 #include "vorn/objects/play_area.h"
-#include "vorn/player/player_rig.h"
 
 namespace Vorn::App {
 namespace {
 
+struct Control {
+    const char* action;
+    const char* desktop;
+    const char* headset;
+};
+
+constexpr Control Controls[] = {
+    {"Menu", "Tab", "Menu button"},
+    {"Walk", "W A S D", "Left stick"},
+    {"Look", "Right button, drag", "Right stick"},
+    {"Use, press", "Left button", "Trigger"},
+    {"Grab, drop", "Middle button", "Grip"},
+    {"Push, pull", "Wheel", ""},
+    {"Teleport", "Alt, aim with Ctrl", "A or X"},
+};
+
+void AddControlRow(SceneObject& table, const Control& control, const Color& color) {
+    SceneObject& row = AddRow(table, control.action);
+    Label& action = AddLabel(row, control.action);
+    action.color = Palette::Highlight;
+    PlacementOf(action) = Placement::Width(150);
+    Label& desktop = AddLabel(row, control.desktop);
+    desktop.color = color;
+    PlacementOf(desktop) = Placement::Width(250);
+    AddLabel(row, control.headset).color = color;
+}
+
+void BuildControlsSign(SceneObject& root) {
+    SceneObject& sign = AddBoard(root, "Controls", {-1.95F, 1.6F, 2.9F}, {0.66F, 0.46F});
+    AddTitle(sign, "Welcome to Vorn");
+    AddNote(sign, "Open the menu to create or join a room.");
+    SceneObject& table = AddLines(sign);
+    AddControlRow(table, {"", "Mouse and keys", "Headset"}, Palette::MutedText);
+    for (const Control& control : Controls) AddControlRow(table, control, Palette::Text);
+}
+
 void Build(Scene& scene) {
     Art::AddPark(scene);
     scene.AddObject("Play Area", BuildPlayArea);
-    AddPlayerRig(scene);
+    scene.AddObject("Sign", BuildControlsSign);
+    scene.AddObject("Mirror", [](SceneObject& root) { AddMirror(root, {2.5F, 0, 2.9F}, 41); });
 }
 
 }  // namespace
