@@ -57,7 +57,8 @@ void Announce(Rooms::RoomClient& client, const char* templateUuid) {
     Rooms::Messages::PeerInfo peer{.uuid = Guid::New().ToString(), .networkId = NetworkId::Unique()};
     peer.properties.Set(Avatars::AvatarManager::NetworkIdKey, NetworkId::Unique().ToString());
     peer.properties.Set(Avatars::AvatarManager::TemplateKey, templateUuid);
-    client.ProcessMessage(ReferenceCountedSceneGraphMessage::Rent(ToJson(Rooms::Messages::Message("UpdatePeer", peer))));
+    client.ProcessMessage(
+        ReferenceCountedSceneGraphMessage::Rent(ToJson(Rooms::Messages::Message("UpdatePeer", peer))));
 }
 
 void AddTraffic(Room& room, const Avatar& avatar) {
@@ -88,7 +89,9 @@ void RemoteAvatars(benchmark::State& state, const char* templateUuid) {
     }
 
     Measure(state, peer.world);
-    const auto hasMoved = [](const auto& avatar) { return avatar->Object().FindByName("Head")->GetTransform().Position().y > 1; };
+    const auto hasMoved = [](const auto& avatar) {
+        return avatar->Object().FindByName("Head")->GetTransform().Position().y > 1;
+    };
     if (std::ranges::count_if(manager.Avatars(), hasMoved) != state.range(0)) state.SkipWithError("Poses were lost.");
 }
 

@@ -5,8 +5,6 @@
 #include "support/player/test_player.h"
 #include "support/voip/voices.h"
 #include "vorn/art/palette.h"
-#include "vorn/art/park.h"
-#include "vorn/engine/graphics/resources/png.h"
 #include "vorn/avatars/framed_mirror.h"
 #include "vorn/avatars/skin_preview.h"
 #include "vorn/avatars/skins.h"
@@ -84,7 +82,8 @@ TEST_P(AppAvatars, ACopyFollowsHeadHandsAndGripAndShowsItsFaceOnlyInFront) {
 
     Step(3);
     Settle({&ann, &bob});
-    EXPECT_THAT(PartOf(copy, "Left Hand").Position(), IsNear(away + rig.left.controller->GetTransform().Position(), 0.01F));
+    EXPECT_THAT(PartOf(copy, "Left Hand").Position(),
+                IsNear(away + rig.left.controller->GetTransform().Position(), 0.01F));
     EXPECT_GT(PartOf(copy, "Right Hand").Position().y, 0.8F) << "on the desktop too";
 
     Wave();
@@ -173,31 +172,5 @@ TEST_P(AppAvatars, EachSkinShowsOnTheAvatarAndThePreviewAndIsUnlikeTheOthers) {
 INSTANTIATE_TEST_SUITE_P(Each, AppAvatars, testing::Values("Floater", "Astronaut"),
                          [](const auto& info) { return info.param; });
 
-//GALLERY
-TEST_F(WorldTest, GalleryTimeFloater) { auto t0=std::chrono::steady_clock::now(); AvatarTemplates(); Skins(); printf("art %f ms\n", std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now()-t0).count()); }
-TEST_P(AppAvatars, Gallery) {
-    AddObject("L", Art::BuildLandscape); AddObject("P", Art::BuildPlaza);
-    std::vector<RoomClient*> all;
-    for (int i = 0; i < 1; ++i) all.push_back(&AddUser("A", Vector3(i ? (i % 6) * -0.9F + 2.2F : 0, i>5 ? 0.0F : 0, i ? -3.F - (i/6)*0 : 0) + Vector3(0, i > 5 ? 1.5F : 0, 0)));
-    Wave(); Step(3);
-    for (int i = 0; i < 1; ++i) AvatarOf(*all[i], *all[i])->Object().Require<TexturedAvatar>().SetTexture(Skins()->Get(GetParam()[0]=='F' ? 2 : 4));
-    AddMirror(AddObject("Furniture"), {0, 0, 2.2F}, 0);
-    AddSkinPreview(all[0]->Object(), 0.5F).GetTransform().SetPosition({-1.1F,1.4F,2});
-    Step(40, 100ms);
-    { auto* m = world.ActiveScene().Find<Samples::Social::Mirror>(); for (bool on : {true,false}) { m->SetEnabled(on); auto t0=std::chrono::steady_clock::now(); for(int i=0;i<10;++i){Step(); rig.headCamera->Capture({1280,720});} printf("mirror %d: %f ms\n", on, std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now()-t0).count()/10);} m->SetEnabled(true); Step(); }
-    camera.fieldOfView = 45;
-    for (Vector3 f : {Vector3(0.3F,0.2F,1.8F), {1.3F,0.2F,1.2F}, {-1.8F,0.1F,0}, {-0.9F,0.4F,-1.6F}}) LookAt({0,1.25F,0}, Vector3(0,1.3F,0)+f);
-    LookAt({-0.1F,1.55F,0}, {-0.2F,1.6F,0.8F});
-    LookAt({0,1.3F,2.2F}, {1.8F,1.6F,-1.2F});
-    Photograph(*rig.headCamera, PictureSize);
-    player.Headset().Track({.node = XRNode::Head, .position = Eyes, .rotation = Euler(50,0,0)}); Step(3);
-    Photograph(*rig.headCamera, PictureSize);
-    camera.GetTransform().SetPosition({0,2.1F,0}); camera.GetTransform().LookAt({0,2.1F,-3}); camera.fieldOfView=50; AvatarOf(*all[0],*all[0])->Object().SetActive(false);
-    Photograph(camera, {1280,640});
-    Image sheet({384*6, 384*2});
-    for (int i = 0; i < 12; ++i) for (int y=0;y<384;++y) for (int x=0;x<384;++x) sheet.Set(i%6*384+x, (1-i/6)*384+y, static_cast<ImageTexture&>(*Skins()->Get(i)).Pixels().At(x,y));
-    SavePng(sheet, "/tmp/avp/sheet.png");
-}
-//END
 }  // namespace
 }  // namespace Vorn::Testing

@@ -51,7 +51,8 @@ TEST_F(AvatarManagers, AChangedTemplateIsRebuiltInPlaceAndSeenByALateJoiner) {
     manager.LocalAvatar()->GetTransform().SetLocalPosition({1, 2, 3});
     std::vector<std::string> events;
     manager.OnAvatarDestroyed.AddListener([&](Avatar& avatar) { events.push_back("-" + avatar.TemplateUuid); });
-    manager.OnAvatarCreated.AddListener([&](Avatar& avatar) { events.push_back("+" + avatar.TemplateUuid); }, Replay::No);
+    manager.OnAvatarCreated.AddListener([&](Avatar& avatar) { events.push_back("+" + avatar.TemplateUuid); },
+                                        Replay::No);
 
     for (const auto& recipe : {plain, fancy}) {
         manager.CreateLocalAvatar(recipe);

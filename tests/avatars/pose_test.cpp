@@ -30,7 +30,8 @@ void BuildThreePoint(SceneObject& root) {
 }
 
 void BuildArticulated(SceneObject& root) {
-    root.Add<ArticulatedAvatar>().bones = {root.AddChild("First").GetTransform(), root.AddChild("Second").GetTransform()};
+    root.Add<ArticulatedAvatar>().bones = {root.AddChild("First").GetTransform(),
+                                           root.AddChild("Second").GetTransform()};
 }
 
 Transform& Part(const Ref<Avatar>& avatar, std::size_t index) {
@@ -66,8 +67,8 @@ TEST_F(Poses, ThreePointsTravelAs84BytesAndAreTakenRelativeToEachRouter) {
     bob.GetTransform().SetPose({10, 0, 0}, Euler(0, 90, 0));
     Gather({&ann, &bob, &eve});
 
-    EXPECT_EQ(Overhear(eve, ann, ThreePoint),
-              std::string(28, '\0') + Floats({1, 2, 3, 0, 0, 0, 1}) + Floats({0, 1.5F, 0.25F, 0.5F, -0.5F, 0.5F, 0.5F}));
+    EXPECT_EQ(Overhear(eve, ann, ThreePoint), std::string(28, '\0') + Floats({1, 2, 3, 0, 0, 0, 1}) +
+                                                  Floats({0, 1.5F, 0.25F, 0.5F, -0.5F, 0.5F, 0.5F}));
 
     head.SetPosition({0, 1, 2});
     Settle({&ann, &bob});

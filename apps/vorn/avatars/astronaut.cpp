@@ -206,8 +206,9 @@ void Build(SceneObject& root, const Shapes& shapes) {
     AddShape(head, "Helmet", shapes.helmet,
              MakeMaterial({.color = Color::Hex(0xE4F4FF, 0.1F), .blending = Blending::Alpha, .gloss = 0.95F}));
     AddShape(head, "Helmet Rim", shapes.helmetRim, suit.material);
-    AddShape(body, "Flames", shapes.flames,
-             MakeMaterial({.color = Color::Hex(0x7FD8FF, 0.8F), .shading = Shading::Unlit, .blending = Blending::Alpha}));
+    AddShape(
+        body, "Flames", shapes.flames,
+        MakeMaterial({.color = Color::Hex(0x7FD8FF, 0.8F), .shading = Shading::Unlit, .blending = Blending::Alpha}));
     MakeAvatar(root, head);
 }
 

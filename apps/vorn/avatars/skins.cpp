@@ -97,28 +97,29 @@ void PaintMarkings(Portrait& portrait, const Animal& animal) {
     const Color dark = Color::Hex(animal.ear);
     const Color light = Color::Hex(animal.muzzle);
     switch (animal.markings) {
-    case Markings::None: break;
-    case Markings::Cheeks:
-        portrait.Fill(Figure(0.52F).Arc({0, 0.35F}, 0.83F, -90, -44), light)
-            .Fill(Stroke(0.13F, {{0.3F, 0.52F}, {0.42F, 0.52F}}), light);
-        break;
-    case Markings::Patches: portrait.Fill(Stroke(0.48F, {{0.39F, 0.16F}, {0.5F, -0.02F}}), dark); break;
-    case Markings::Mask:
-        portrait.Fill(Stroke(0.5F, {{0.33F, 0.26F}, {0.52F, 0.2F}}), light)
-            .Fill(Stroke(0.46F, {{0.2F, 0.12F}, {0.42F, 0.12F}, {0.64F, 0}}), dark);
-        break;
-    case Markings::Stripes:
-        portrait.Fill(Figure(0.09F).Line({{0, 0.88F}, {0, 0.52F}}).Line({{0.25F, 0.84F}, {0.2F, 0.6F}}), dark)
-            .Fill(Figure(0.08F).Line({{0.88F, 0.16F}, {0.72F, 0.1F}}).Line({{0.89F, -0.06F}, {0.75F, -0.06F}}), dark);
-        break;
-    case Markings::Spots:
-        portrait.Fill(Dot({0, 0.68F}, 0.13F).Disc({0.33F, 0.7F}, 0.09F).Disc({0.6F, 0.55F}, 0.07F), dark);
-        break;
-    case Markings::Blaze: portrait.Fill(Stroke(0.2F, {{0, 0.76F}, {0.03F, 0.3F}, {0.06F, -0.2F}}), light); break;
-    case Markings::Whiskers:
-        portrait.Fill(Figure(0.03F).Line({{0.5F, -0.27F}, {0.88F, -0.17F}}).Line({{0.5F, -0.38F}, {0.82F, -0.42F}}),
-                      light);
-        break;
+        case Markings::None: break;
+        case Markings::Cheeks:
+            portrait.Fill(Figure(0.52F).Arc({0, 0.35F}, 0.83F, -90, -44), light)
+                .Fill(Stroke(0.13F, {{0.3F, 0.52F}, {0.42F, 0.52F}}), light);
+            break;
+        case Markings::Patches: portrait.Fill(Stroke(0.48F, {{0.39F, 0.16F}, {0.5F, -0.02F}}), dark); break;
+        case Markings::Mask:
+            portrait.Fill(Stroke(0.5F, {{0.33F, 0.26F}, {0.52F, 0.2F}}), light)
+                .Fill(Stroke(0.46F, {{0.2F, 0.12F}, {0.42F, 0.12F}, {0.64F, 0}}), dark);
+            break;
+        case Markings::Stripes:
+            portrait.Fill(Figure(0.09F).Line({{0, 0.88F}, {0, 0.52F}}).Line({{0.25F, 0.84F}, {0.2F, 0.6F}}), dark)
+                .Fill(Figure(0.08F).Line({{0.88F, 0.16F}, {0.72F, 0.1F}}).Line({{0.89F, -0.06F}, {0.75F, -0.06F}}),
+                      dark);
+            break;
+        case Markings::Spots:
+            portrait.Fill(Dot({0, 0.68F}, 0.13F).Disc({0.33F, 0.7F}, 0.09F).Disc({0.6F, 0.55F}, 0.07F), dark);
+            break;
+        case Markings::Blaze: portrait.Fill(Stroke(0.2F, {{0, 0.76F}, {0.03F, 0.3F}, {0.06F, -0.2F}}), light); break;
+        case Markings::Whiskers:
+            portrait.Fill(Figure(0.03F).Line({{0.5F, -0.27F}, {0.88F, -0.17F}}).Line({{0.5F, -0.38F}, {0.82F, -0.42F}}),
+                          light);
+            break;
     }
 }
 
@@ -155,7 +156,8 @@ Image PortraitOf(const Animal& animal) {
 struct Wardrobe final : Service {
     Wardrobe() {
         Avatars::AvatarTextureCatalogue skins;
-        for (const Animal& animal : Animals) skins.Textures.push_back(std::make_shared<ImageTexture>(PortraitOf(animal)));
+        for (const Animal& animal : Animals)
+            skins.Textures.push_back(std::make_shared<ImageTexture>(PortraitOf(animal)));
         catalogue = std::make_shared<Avatars::AvatarTextureCatalogue>(std::move(skins));
     }
 
@@ -165,13 +167,13 @@ struct Wardrobe final : Service {
 /// A point of the portrait that has this colour on every animal.
 Vector2 PlaceOf(Swatch swatch) {
     switch (swatch) {
-    case Swatch::Fur: return {1.02F, 0};
-    case Swatch::Muzzle: return {0.28F, -0.46F};
-    case Swatch::Ear: return EarCenter + 0.24F;
-    case Swatch::InnerEar: return EarCenter + 0.05F;
-    case Swatch::Shirt: return {0.5F, -1.55F};
-    case Swatch::Scarf: return {0, -1.26F};
-    case Swatch::White: break;
+        case Swatch::Fur: return {1.02F, 0};
+        case Swatch::Muzzle: return {0.28F, -0.46F};
+        case Swatch::Ear: return EarCenter + 0.24F;
+        case Swatch::InnerEar: return EarCenter + 0.05F;
+        case Swatch::Shirt: return {0.5F, -1.55F};
+        case Swatch::Scarf: return {0, -1.26F};
+        case Swatch::White: break;
     }
     return ShirtButton;
 }

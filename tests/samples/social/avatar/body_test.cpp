@@ -86,7 +86,8 @@ TEST_F(Bodies, TheTorsoTrailsAndTurnsByItsCurvesAndSettlesEvenInLongFrames) {
     const Transform& torso = *AvatarOf(ann, ann)->Object().Require<FloatingAvatar>().torso;
 
     EXPECT_THAT(torso.Position(), IsNear(neck));
-    EXPECT_THAT(torso.Rotation(), IsTurnedLike(FromToRotation(-Axis::Up, Vector3(0.2F, 0, 0) - neck) * Euler(0, 10, 0)));
+    EXPECT_THAT(torso.Rotation(),
+                IsTurnedLike(FromToRotation(-Axis::Up, Vector3(0.2F, 0, 0) - neck) * Euler(0, 10, 0)));
     Step(5, 300ms);
     EXPECT_THAT(torso.Rotation(), IsTurnedLike(Euler(0, 90, 0)));
 }

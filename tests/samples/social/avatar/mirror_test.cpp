@@ -67,7 +67,8 @@ TEST_F(Mirrors, ThePlatformsConfigWinsAndCanShowTheLocalAvatarAlone) {
     AddTemplate("Ball", [](SceneObject& root) { AddBall(root, Red, 0.5F, -2); });
     mirror.Object().SetParent(&AddAvatarPeer("Ann").Object());
     AddBall(AddObject("Scenery"), Green, 2, -6);
-    mirror.platformConfigs = {{RuntimePlatform::Android, {3}}, {Application::Platform(), {2, Mirror::RenderMode::AvatarOnly}}};
+    mirror.platformConfigs = {{RuntimePlatform::Android, {3}},
+                              {Application::Platform(), {2, Mirror::RenderMode::AvatarOnly}}};
 
     const Image picture = Reflection();
     EXPECT_EQ(picture.Size(), (PixelSize{100, 200}));
