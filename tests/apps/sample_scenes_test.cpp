@@ -194,7 +194,7 @@ TEST_F(SampleScenesTest, UnderTheEmulatorATwinFollowsAfterTheLatency) {
 }
 
 TEST_F(SampleScenesTest, TheLocalRoomsButtonShowsEachPeerTheOthersAvatar) {
-    AddAvatarHints(player.Rig().Object());
+    AddAvatarHints(player.Rig());
     Open(LocalRoomScene());
     player.Click("Join all");
     const auto managers = world.ActiveScene().FindAll<Avatars::AvatarManager>();

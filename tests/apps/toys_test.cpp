@@ -112,6 +112,7 @@ TEST_F(ToysTest, AFireworkRisesAlikeAtAnyFrameRateAndTheFloorStopsIt) {
         object.Require<Firework>().Attach(ann.hand);
         Step();
         object.Require<Firework>().Use(ann.hand);
+        Step(1, 0ms);  // It lifts off at the end of a frame, however long that is.
         Step(2 * framesASecond, 1'000'000'000ns / framesASecond);
         const float height = object.GetTransform().Position().y;
         object.DestroyNow();
@@ -119,7 +120,7 @@ TEST_F(ToysTest, AFireworkRisesAlikeAtAnyFrameRateAndTheFloorStopsIt) {
     };
     const float slow = heightAfterTwoSeconds(20);
     EXPECT_GT(slow, 6);
-    EXPECT_NEAR(heightAfterTwoSeconds(144), slow, slow * 0.06F);
+    EXPECT_NEAR(heightAfterTwoSeconds(144), slow, slow * 0.03F);
 
     ann.hand.GetTransform().SetLocalRotation(Euler(180, 0, 0));
     EXPECT_GT(heightAfterTwoSeconds(60), -0.05F);
