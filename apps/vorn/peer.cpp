@@ -38,9 +38,9 @@ SceneObject& AddPeer(Scene& scene, const PeerOptions& options) {
         peer.Add<Messaging::NetworkScene>();
         peer.Add<Rooms::RoomClient>().servers = {options.server};
         peer.Add<Rooms::JoinRoom>().Guid = options.room;
+        AddAvatarManager(peer);  // Ahead of the voices, each of which searches the peer for it in every frame.
         peer.AddChild("Voice").Add<Voip::VoipPeerConnectionManager>();
         AddLogging(peer, options.collectLogs);
-        AddAvatarManager(peer);
         AddSpawner(peer);
     });
 }
