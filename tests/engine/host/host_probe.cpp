@@ -14,6 +14,7 @@ namespace {
 
 /// Draws the main camera from one metre further right, from where the square is up and to the left.
 class Headset final : public Service, public IExternalDisplay {
+    bool NeedsFrames() const override { return PacesFrames(); }
     bool PacesFrames() const override { return false; }
     const RenderTexture* LatestPicture() const override { return &eye; }
 
