@@ -256,7 +256,9 @@ TEST_F(OpenXRTest, WithoutAHeadsetThatWorksOneLineIsLoggedAndTheDesktopGoesOn) {
 
 TEST_F(OpenXRTest, ALostSessionFallsBackToTheDesktopAndCanBeStartedAgain) {
     struct Saboteur final : Component {
-        void OnFrame() override { std::exchange(once, [] {})(); }
+        void OnFrame() override {
+            std::exchange(once, [] {})();
+        }
         std::function<void()> once = [] {};
     };
     auto& midFrame = AddObject("Saboteur").Add<Saboteur>().once;

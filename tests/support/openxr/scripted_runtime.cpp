@@ -44,7 +44,9 @@ struct Pose {
         return {{rotation.x, rotation.y, rotation.z, rotation.w}, {position.x, position.y, position.z}};
     }
     Pose Inverse() const { return {glm::inverse(rotation) * -position, glm::inverse(rotation)}; }
-    Pose operator*(const Pose& inner) const { return {position + rotation * inner.position, rotation * inner.rotation}; }
+    Pose operator*(const Pose& inner) const {
+        return {position + rotation * inner.position, rotation * inner.rotation};
+    }
     bool IsValid() const { return std::abs(glm::length(rotation) - 1) < 0.01F; }
 
     glm::quat rotation;
@@ -253,7 +255,7 @@ void CreateSession(XrInstance handle, const XrSessionCreateInfo* info, XrSession
     Require(graphics && graphics->type == XR_TYPE_GRAPHICS_BINDING_OPENGL_XLIB_KHR && graphics->xDisplay &&
                 graphics->visualid && graphics->glxFBConfig && graphics->glxDrawable && graphics->glxContext,
             XR_ERROR_GRAPHICS_DEVICE_INVALID);
-    instance->session = Session{*out = NewHandle<XrSession>(), *graphics};
+    instance->session = Session{* out = NewHandle<XrSession>(), *graphics};
     script.Enter({XR_SESSION_STATE_IDLE, XR_SESSION_STATE_READY});
 }
 
@@ -575,7 +577,8 @@ void MoveOn(const Session& session) {
 void EndFrame(XrSession handle, const XrFrameEndInfo* info) {
     Session& session = Advance(handle, Session::Step::Begun, Session::Step::Ended);
     Require(info->displayTime == session.time, XR_ERROR_TIME_INVALID);
-    Require(info->environmentBlendMode == XR_ENVIRONMENT_BLEND_MODE_OPAQUE, XR_ERROR_ENVIRONMENT_BLEND_MODE_UNSUPPORTED);
+    Require(info->environmentBlendMode == XR_ENVIRONMENT_BLEND_MODE_OPAQUE,
+            XR_ERROR_ENVIRONMENT_BLEND_MODE_UNSUPPORTED);
     Require(info->layerCount <= (session.shouldRender ? 1U : 0U), XR_ERROR_LAYER_LIMIT_EXCEEDED);
     script.pictures = {};
     if (info->layerCount == 1) {
@@ -592,7 +595,8 @@ void EndFrame(XrSession handle, const XrFrameEndInfo* info) {
 // The loader's way in
 
 XrResult GetInstanceProcAddr(XrInstance, const char* name, PFN_xrVoidFunction* out) {
-#define ENTRY(function) {"xr" #function, reinterpret_cast<PFN_xrVoidFunction>(PFN_xr##function{Entry<function>})}
+#define ENTRY(function) \
+    { "xr" #function, reinterpret_cast<PFN_xrVoidFunction>(PFN_xr##function{Entry<function>}) }
     // clang-format off
     static const std::map<std::string_view, PFN_xrVoidFunction> entries{
         ENTRY(GetInstanceProcAddr), ENTRY(EnumerateInstanceExtensionProperties), ENTRY(CreateInstance),

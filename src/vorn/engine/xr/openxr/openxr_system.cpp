@@ -6,9 +6,9 @@
 
 #include "vorn/engine/core/system/log.h"
 #include "vorn/engine/graphics/view/camera.h"
-#include "vorn/engine/xr/openxr/openxr_actions.h"
-#include "vorn/engine/xr/openxr/openxr_eyes.h"
-#include "vorn/engine/xr/openxr/openxr_origins.h"
+#include "vorn/engine/xr/openxr/session/eyes.h"
+#include "vorn/engine/xr/openxr/tracking/actions.h"
+#include "vorn/engine/xr/openxr/tracking/origins.h"
 
 namespace Vorn::Engine {
 

@@ -5,7 +5,7 @@
 
 #include "vorn/engine/graphics/external_display.h"
 #include "vorn/engine/graphics/gl/gl_device.h"
-#include "vorn/engine/xr/openxr/openxr_device.h"
+#include "vorn/engine/xr/openxr/tracking/device.h"
 
 namespace Vorn::Engine {
 

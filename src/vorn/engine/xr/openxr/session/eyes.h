@@ -4,7 +4,7 @@
 
 #include "vorn/engine/graphics/gl/gl_device.h"
 #include "vorn/engine/graphics/resources/texture.h"
-#include "vorn/engine/xr/openxr/openxr_session.h"
+#include "vorn/engine/xr/openxr/session/session.h"
 
 namespace Vorn::Engine::OpenXR {
 

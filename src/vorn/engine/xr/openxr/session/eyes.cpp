@@ -1,4 +1,4 @@
-#include "vorn/engine/xr/openxr/openxr_eyes.h"
+#include "vorn/engine/xr/openxr/session/eyes.h"
 
 #include <algorithm>
 #include <cmath>

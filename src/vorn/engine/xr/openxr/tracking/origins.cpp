@@ -1,4 +1,4 @@
-#include "vorn/engine/xr/openxr/openxr_origins.h"
+#include "vorn/engine/xr/openxr/tracking/origins.h"
 
 #include <algorithm>
 

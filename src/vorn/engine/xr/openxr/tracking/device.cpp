@@ -1,4 +1,4 @@
-#include "vorn/engine/xr/openxr/openxr_device.h"
+#include "vorn/engine/xr/openxr/tracking/device.h"
 
 namespace Vorn::Engine::OpenXR {
 namespace {

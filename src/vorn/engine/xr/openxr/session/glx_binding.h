@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "vorn/engine/xr/openxr/openxr_instance.h"
+#include "vorn/engine/xr/openxr/session/instance.h"
 
 namespace Vorn::Engine::OpenXR {
 

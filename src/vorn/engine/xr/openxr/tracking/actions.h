@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "vorn/engine/xr/openxr/openxr_device.h"
-#include "vorn/engine/xr/openxr/openxr_instance.h"
+#include "vorn/engine/xr/openxr/session/instance.h"
+#include "vorn/engine/xr/openxr/tracking/device.h"
 
 namespace Vorn::Engine::OpenXR {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vorn/engine/xr/openxr/glx_binding.h"
+#include "vorn/engine/xr/openxr/session/glx_binding.h"
 
 namespace Vorn::Engine::OpenXR {
 

@@ -1,4 +1,4 @@
-#include "vorn/engine/xr/openxr/glx_binding.h"
+#include "vorn/engine/xr/openxr/session/glx_binding.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "vorn/engine/xr/openxr/openxr_session.h"
+#include "vorn/engine/xr/openxr/session/session.h"
 
 #include <chrono>
 #include <stdexcept>

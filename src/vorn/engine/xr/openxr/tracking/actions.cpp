@@ -1,4 +1,4 @@
-#include "vorn/engine/xr/openxr/openxr_actions.h"
+#include "vorn/engine/xr/openxr/tracking/actions.h"
 
 #include <algorithm>
 

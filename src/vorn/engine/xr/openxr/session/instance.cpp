@@ -1,4 +1,4 @@
-#include "vorn/engine/xr/openxr/openxr_instance.h"
+#include "vorn/engine/xr/openxr/session/instance.h"
 
 #include <cstdlib>
 
