@@ -53,7 +53,7 @@ void Host::OpenGraphics() {
         auto context = std::make_unique<GlContext>(options.title, options.screenSize);
         auto& device = world.AddService<GlDevice>(std::move(context));
         window = std::make_unique<Window>(device);
-        world.AddService<OpenXRSystem>(device, options.title);
+        if (options.offersHeadset) world.AddService<OpenXRSystem>(device, options.title);
     } else if (!options.screenshot.empty()) {
         world.AddService<GlDevice>();
     }
