@@ -356,8 +356,8 @@ TEST_F(MenuTest, ASliderChangesWhatIsHeardAndStaysWithItsPeer) {
 
     Open(ann);
     Click({"People"});
+    EXPECT_TRUE(Shows("You") && Shows("(unnamed)")) << "from the first picture on";
     EXPECT_TRUE(hears(true));
-    EXPECT_TRUE(Shows("You") && Shows("(unnamed)"));
     ASSERT_THAT(Shown<Slider>(), SizeIs(4));
     EXPECT_EQ(Shown<PeersPanelControl>().at(1)->voipConnectionIndicator.image->color, Palette::Good);
 
