@@ -5,9 +5,10 @@ extern "C" int dlclose(void* /*library*/) {
     return 0;
 }
 
-/// SDL talks to the desktop through D-Bus, and leaves that library's shut-down out.
+/// SDL talks to the desktop through D-Bus, and leaves that library's shut-down out. The OpenXR loader never frees its
+/// own record of an instance that has been destroyed.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
+    return "leak:libdbus-1.so\nleak:libopenxr_loader.so\n";
 }
 
 extern "C" const char* __lsan_default_options() {
