@@ -202,8 +202,8 @@ TEST_F(StandaloneServerTest, BadRequestsAndOversizedRecordsAreRefused) {
 
     for (const char* uuid : {"1", "2", "3", "4", "4", "5"}) {
         rogue.Request({"SetBlob", Blob{witness.Room().UUID(), uuid, std::string(13 << 20, 'x')}});
+        Witness(rogue, witness);
     }
-    Witness(rogue, witness);
     EXPECT_EQ(log.Count(": refused a blob"), 1);
     EXPECT_EQ(ReadBlob(witness, witness.Room().UUID(), "5"), "");
 }
