@@ -3,11 +3,14 @@
 #include "vorn/avatars/avatars.h"
 #include "vorn/logging/log_collector.h"
 #include "vorn/logging/log_manager.h"
+#include "vorn/menu/marker.h"
+#include "vorn/menu/menu.h"
 #include "vorn/objects/toys.h"
 #include "vorn/rooms/join_room.h"
 #include "vorn/rooms/room_client.h"
 #include "vorn/samples/objects/demos/log_collector_creator.h"
 #include "vorn/samples/objects/spawning/network_spawner.h"
+#include "vorn/samples/social/scenes/room_scene_manager.h"
 #include "vorn/voip/voip_peer_connection_manager.h"
 
 namespace Vorn::App {
@@ -26,6 +29,7 @@ void AddLogging(SceneObject& peer, bool collect) {
 void AddSpawner(SceneObject& peer) {
     auto& spawner = peer.AddChild("Spawner").Add<Samples::NetworkSpawner>();
     spawner.catalogue = {SpawnableTemplates()};
+    spawner.catalogue.templates.push_back(MenuMarkerTemplate());
     spawner.Reset();
 }
 
@@ -42,6 +46,8 @@ SceneObject& AddPeer(Scene& scene, const PeerOptions& options) {
         peer.AddChild("Voice").Add<Voip::VoipPeerConnectionManager>();
         AddLogging(peer, options.collectLogs);
         AddSpawner(peer);
+        peer.AddChild("Scene Manager").Add<Samples::RoomSceneManager>();
+        AttachMenu(rig, AddMenu(peer));
     });
 }
 

@@ -19,7 +19,7 @@ void AvatarNameIndicator::OnFirstFrame() {
 }
 
 void AvatarNameIndicator::Avatar_OnPeerUpdated(const Rooms::IPeer& peer) {
-    text->text = peer[DisplayNameKey].value_or("(unnamed)");
+    text->text = peer[DisplayNameKey].value_or(Unnamed);
 }
 
 void AvatarNameIndicator::SocialMenu_OnStateChange(const SocialMenu& /*menu*/, SocialMenu::State state) {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "vorn/avatars/avatar_manager.h"
+#include "vorn/samples/social/avatar/textured_avatar.h"
+
+namespace Vorn::Samples {
+
+/// The `TexturedAvatar` of the local avatar. Null when it, the avatar or the manager is missing.
+TexturedAvatar* LocalSkinOf(const Avatars::AvatarManager* manager);
+
+/// Lets buttons choose the local avatar.
+class AvatarMenuController final : public Component {
+public:
+    Ref<Avatars::AvatarManager> manager;
+
+    /// The avatar is replaced at the room client's next frame.
+    void ChangeAvatar(const ObjectTemplate& recipe) const;
+
+    TexturedAvatar* GetSkinnable() const { return LocalSkinOf(manager.Get()); }
+};
+
+}  // namespace Vorn::Samples

@@ -1,0 +1,426 @@
+#include "vorn/menu/menu.h"
+
+#include "support/avatars/avatar_test.h"
+#include "support/graphics/graphics_test.h"
+#include "support/player/test_player.h"
+#include "support/voip/voices.h"
+#include "vorn/art/widgets.h"
+#include "vorn/avatars/avatars.h"
+#include "vorn/avatars/skins.h"
+#include "vorn/engine/core/data/text.h"
+#include "vorn/peer.h"
+#include "vorn/samples/objects/spawning/network_spawner.h"
+#include "vorn/samples/social/avatar/textured_avatar.h"
+#include "vorn/samples/social/display_name_key.h"
+#include "vorn/samples/social/marker/networked_main_menu_indicator.h"
+#include "vorn/samples/social/peers/peers_panel_control.h"
+#include "vorn/samples/social/rooms/browse_menu_control.h"
+#include "vorn/samples/social/scenes/room_scene_manager.h"
+#include "vorn/samples/social/scenes/scene_info.h"
+#include "vorn/scenes/scenes.h"
+
+namespace Vorn::Testing {
+namespace {
+
+using namespace App;
+using namespace Samples;
+using Rooms::RoomClient;
+using testing::SizeIs;
+
+/// The application's own peer, Ann, in its own scenes and on the real server. Menus are worked only by pointing.
+class MenuTest : public RoomTest {
+protected:
+    MenuTest() {
+        voices.Say(ann, Tone(400));
+        world.LoadScene("Start");
+        Step(3);
+    }
+
+    RoomClient& AddAnn() {
+        for (SceneDefinition& scene : AllScenes()) world.RegisterScene(std::move(scene));
+        return App::AddPeer(world.ActiveScene(), {.server = TcpAddress()}).Require<RoomClient>();
+    }
+
+    /// A peer with a menu of its own, which the one player may work too.
+    RoomClient& AddUser(std::string name, const Builder& build = {}) {
+        return AddGuest(std::move(name), [&](SceneObject& peer) {
+            AddAvatarManager(peer).Object().GetTransform().SetLocalPosition({0, -50, 0});
+            auto& spawner = peer.Add<NetworkSpawner>();
+            spawner.catalogue = ann.Object().FindInSubtree<NetworkSpawner>()->catalogue;
+            spawner.Reset();
+            peer.Add<RoomSceneManager>();
+            AddMenu(peer);
+            if (build) build(peer);
+        });
+    }
+
+    /// A peer with nothing but a room client, unless `build` adds more.
+    RoomClient& AddGuest(std::string name, const Builder& build = {}) {
+        RoomClient& guest = AddPeer(name, build);
+        world.KeepAcrossLoads(guest.Object().Root());
+        Step();
+        guest.Me().Set(DisplayNameKey, name);
+        return guest;
+    }
+
+    RoomClient& AddHost(std::string roomName) {
+        RoomClient& host = AddGuest("Host");
+        CreateRoom(host, std::move(roomName), true);
+        host.Room().Set("scene-name", "Start");
+        host.Room().Set("scene-path", "scenes/start");
+        return host;
+    }
+
+    static void SetPicture(RoomClient& host, std::string blob) {
+        host.Room().Set("scene-image", host.SetBlob(host.Room().UUID(), std::move(blob)));
+    }
+
+    static SocialMenu& MenuOf(const RoomClient& peer) {
+        return *peer.Object().FindInSubtree<SocialMenu>(Inactive::Include);
+    }
+
+    /// What is showing of that type on the open menu.
+    template <class T>
+    std::vector<T*> Shown() const {
+        return open->Object().FindAllInSubtree<T>();
+    }
+
+    void Open(const RoomClient& peer) {
+        if (open && open->IsActiveAndEnabled()) player.Click("Close");
+        open = MenuOf(peer);
+        &peer == &ann ? player.Tap(KeyCode::Tab) : open->Request();
+        Step(2);
+    }
+
+    void Click(std::initializer_list<std::string_view> names) {
+        for (const std::string_view name : names) player.Click(name);
+    }
+
+    void Type(std::string_view text) {
+        for (const char& c : text) {
+            if (c >= 'A' && c <= 'Z') player.Click("Shift");
+            player.Click(c == ' ' ? "Space" : ToLower({&c, 1}));
+        }
+    }
+
+    bool Shows(std::string_view text) const { return std::ranges::count(Shown<Label>(), text, &Label::text) > 0; }
+    bool ComesToShow(std::string_view text) {
+        return StepUntil([&] { return Shows(text); });
+    }
+
+    /// Lets the browser ask again, and waits for the answer.
+    void Refresh() {
+        Step(1, 2100ms);
+        Settle({&ann});
+        Settle({&ann});
+    }
+
+    BrowseMenuControl& Entry(std::string_view roomName) const {
+        for (auto* entry : Shown<BrowseMenuControl>()) {
+            if (entry->Name->text == roomName) return *entry;
+        }
+        throw std::runtime_error("That room is not listed.");
+    }
+
+    /// Fails unless the whole menu is in the window and all that shows on it lies within it.
+    void Look() {
+        Step(2);
+        const Camera& camera = *player.Rig().headCamera;
+        if (std::getenv("VORN_PICTURES")) Photograph(camera, {1280, 720});
+        const Canvas& canvas = *Shown<Canvas>().front();
+        for (const Vector3& corner : canvas.GetRectangle().WorldCorners()) {
+            const Vector3 pixel = camera.PointToScreen(corner);
+            EXPECT_TRUE((Area{{0, 0}, {1280, 720}}.Contains(pixel)));
+        }
+        const Area window = Area::Centered(canvas.GetRectangle().Size()).Grown({1, 1});
+        for (const auto& [graphic, area, appearance] : VisibleGraphics(canvas)) {
+            for (const Vector2& corner : {area.min, area.max}) {
+                const Vector2 place = appearance.toCanvas * Vector4(corner, 0, 1);
+                EXPECT_TRUE(appearance.clip || window.Contains(place)) << graphic->Object().name;
+            }
+        }
+    }
+
+    Voices voices{world};
+    RoomClient& ann = AddAnn();
+    TestPlayer player{*PlayerRig::Find(), [this] { Step(); }};
+    Ref<SocialMenu> open;
+};
+
+TEST_F(MenuTest, OpensByKeyByControllerAndByTheWristAndCloses) {
+    const SocialMenu& menu = MenuOf(ann);
+    const auto expectOpenThenClose = [&] {
+        EXPECT_EQ(menu.state, SocialMenu::State::Open);
+        EXPECT_THAT(player.Rig().headCamera->GetTransform().PointToLocal(menu.GetTransform().Position()),
+                    IsNear({0, 0, 0.9F}, 0.1F));
+        player.Click("Close");
+        EXPECT_EQ(menu.state, SocialMenu::State::Closed);
+    };
+    EXPECT_EQ(menu.state, SocialMenu::State::Closed);
+    EXPECT_TRUE(ann.Me()[DisplayNameKey]) << "named without ever opening it";
+
+    player.Tap(KeyCode::Tab);
+    expectOpenThenClose();
+
+    player.PutOnHeadset();
+    player.SetButton(XRButton::Menu, true, XRNode::LeftHand);
+    expectOpenThenClose();
+
+    player.SetButton(XRButton::Trigger, true, XRNode::LeftHand);
+    EXPECT_EQ(menu.state, SocialMenu::State::Closed) << "a hand does not press its own wrist";
+    player.MoveHand(player.Rig().left.wrist->Position() + Vector3(0.04F, 0.04F, 0));
+    Step(2);
+    player.SetButton(XRButton::Trigger, true);
+    player.SetButton(XRButton::Trigger, false);
+    player.MoveHand({0.2F, 1.3F, 0.2F});
+    expectOpenThenClose();
+}
+
+TEST_F(MenuTest, OneCreatesARoomOneFindsItOneTypesItsCodeAndTheFirstLeaves) {
+    RoomClient& bob = AddUser("Bob");
+    RoomClient& cy = AddUser("Cy");
+    Open(ann);
+    Look();
+    Click({"People"});
+    Look();
+    Click({"Find a room"});
+    Look();
+    Click({"New room"});
+    Look();
+    Type("Den 2");
+    Click({"Create"});
+    ASSERT_TRUE(ComesToShow("Den 2"));
+    ASSERT_TRUE(StepUntil([&] { return ann.JoinedRoom(); }));
+    const SpriteImage& card = open->Object().FindByName("Current Room")->Require<SpriteImage>();
+    EXPECT_NE(card.color, Palette::Card);
+    Step(50);
+    EXPECT_EQ(card.color, Palette::Card);
+    EXPECT_TRUE(Shows(ToUpper(ann.Room().JoinCode())));
+    Look();
+
+    Open(bob);
+    Click({"Browse"});
+    ASSERT_TRUE(ComesToShow("Den 2"));
+    Click({"Join"});
+    ASSERT_TRUE(ComesToShow("Joined"));
+    EXPECT_EQ(bob.Room().UUID(), ann.Room().UUID());
+
+    player.PutOnHeadset();
+    Open(cy);
+    Click({"Join by code", "Join"});
+    Look();
+    Type("abc");
+    Click({"Join"});
+    ASSERT_TRUE(ComesToShow("No room has that code. Try again."));
+    Look();
+    Type(ann.Room().JoinCode());
+    EXPECT_TRUE(Shows(ToUpper(ann.Room().JoinCode())));
+    Click({"Join"});
+    ASSERT_TRUE(ComesToShow("Den 2"));
+    EXPECT_EQ(log.Count("refused a join"), 1) << "the prompt is not sent as a code";
+
+    Click({"Leave"});
+    ASSERT_TRUE(ComesToShow("You are not in a room"));
+    Click({"New room", "List it for anyone to join", "Create"});
+    ASSERT_TRUE(StepUntil([&] { return cy.JoinedRoom(); }));
+    EXPECT_EQ(cy.Room().Name(), "My Room");
+    EXPECT_FALSE(cy.Room().Publish());
+}
+
+TEST_F(MenuTest, TheBrowserShowsEachRoomWithItsOwnPictureAndJoinsTheOneThatItShows) {
+    auto& scene = AddObject("Info").Add<SceneInfo>();
+    scene.screenshot = std::make_shared<ImageTexture>(Photograph(*player.Rig().headCamera, {320, 200}));
+    std::vector<RoomClient*> hosts;
+    for (const char* name : {"Picnic", "Broken", "Book Club", "Choir"}) hosts.push_back(&AddHost(name));
+    SetPicture(*hosts[0], scene.Base64Image());
+    SetPicture(*hosts[1], "bm90IGEgUE5H");
+    SetPicture(*hosts[2], "?");
+    SetPicture(*hosts[3], std::string(RoomPreview::LongestBlob + 4, 'A'));
+    RoomClient& vandal = AddHost(std::string(100'000, 'W') + "\n\x01");
+    Settle({hosts[0], hosts[1], hosts[2], hosts[3], &vandal});
+
+    Open(ann);
+    Click({"Browse"});
+    Refresh();
+    Refresh();
+    EXPECT_EQ(log.Count("is not shown"), 3) << "once each";
+    EXPECT_EQ(Entry("Picnic").ScenePreview->texture->Size(), (PixelSize{320, 200}));
+    Look();
+
+    // Joining while the browser is hidden moves every other room to another entry.
+    const std::string first = Shown<BrowseMenuControl>().front()->Name->text;
+    const auto hostOf = [&](std::string_view name) {
+        const auto host = std::ranges::find(hosts, name, [](RoomClient* peer) { return peer->Room().Name(); });
+        return host != hosts.end() ? *host : &vandal;
+    };
+    Click({"Back"});
+    Join(ann, *hostOf(first));
+    Click({"Browse"});
+    for (const auto* entry : Shown<BrowseMenuControl>()) {
+        EXPECT_TRUE(!entry->ScenePreview->texture || entry->Name->text == "Picnic");
+    }
+    const RoomClient& next = *hostOf(Shown<BrowseMenuControl>().at(1)->Name->text);
+    Click({"Join"});
+    Settle({&ann});
+    EXPECT_EQ(ann.Room().UUID(), next.Room().UUID());
+    Refresh();
+    Look();
+
+    ann.Leave();
+    for (RoomClient* host : {hosts[1], hosts[2], hosts[3], &vandal}) host->Leave();
+    Settle({&ann, hosts[1], hosts[2], hosts[3], &vandal});
+    Refresh();
+    EXPECT_FALSE(Shows("Joined"));
+    EXPECT_THAT(Shown<BrowseMenuControl>(), SizeIs(1));
+
+    Click({"Details"});
+    Settle({&ann});
+    EXPECT_TRUE(Shows("scenes/start") && Shows(hosts[0]->Room().UUID()));
+    EXPECT_TRUE(Shown<RawImage>().at(0)->texture);
+    Look();
+    hosts[0]->Leave();
+    Settle({hosts[0]});
+    Click({"Back"});
+    Refresh();
+    EXPECT_TRUE(Shows("No rooms are listed"));
+}
+
+TEST_F(MenuTest, ANameASkinAndAnAvatarReachTheOthersAndTheNextRun) {
+    RoomClient& bob = AddUser("Bob");
+    Gather({&ann, &bob});
+    const auto skinOf = [](const Ref<Avatars::Avatar>& avatar) {
+        return avatar->Object().Require<TexturedAvatar>().GetTexture();
+    };
+
+    Open(ann);
+    Click({"Name"});
+    EXPECT_EQ(std::ranges::count(Shown<Label>(), *ann.Me()[DisplayNameKey], &Label::text), 2);
+    Look();
+    Type("Zed");
+    Click({"Clear"});
+    Type("Ann Bx");
+    Click({"Backspace", "Shift"});
+    Look();
+    Click({"Save", "Avatar", "Previous", "Next", "Next", "Skin Choice"});
+    Settle({&ann, &bob});
+    EXPECT_EQ((*bob.FindPeer(ann.Me().UUID()))[DisplayNameKey], "Ann B");
+    EXPECT_EQ(skinOf(AvatarOf(bob, ann)), Skins()->Get(3));
+    Look();
+
+    Click({"Astronaut", "All skins"});
+    Step();
+    player.Click(Shown<RawImage>().at(10)->Object());
+    Settle({&ann, &bob});
+    EXPECT_EQ(AvatarOf(bob, ann)->TemplateUuid, "Astronaut");
+    EXPECT_EQ(skinOf(AvatarOf(bob, ann)), Skins()->Get(10));
+    EXPECT_EQ(Shown<TexturedAvatar>().at(0)->GetTexture(), Skins()->Get(10));
+    Look();
+
+    RoomClient& again = AddPeer("Next Run", [](SceneObject& peer) {
+        AddAvatarManager(peer);
+        AddMenu(peer);
+    });
+    Step(3);
+    EXPECT_EQ(again.Me()[DisplayNameKey], "Ann B");
+    EXPECT_EQ(skinOf(AvatarOf(again, again)), Skins()->Get(10));
+}
+
+TEST_F(MenuTest, ASliderChangesWhatIsHeardAndStaysWithItsPeer) {
+    RoomClient& bob = AddGuest("Bob", voices.Speaking(Tone(700)));
+    RoomClient& cy = AddGuest("Cy", voices.Speaking(Tone(1100)));
+    RoomClient& nameless = AddGuest("");
+    RoomClient& vandal = AddGuest(std::string(100'000, 'W') + "\xFF");
+    Gather({&ann, &bob, &cy, &nameless, &vandal});
+    voices.ListenAs(ann);
+    const auto hears = [&](bool hearsBob) {
+        return WaitUntil([&] {
+            const double end = Time::Real() + 0.2;
+            EXPECT_TRUE(StepUntil([&] { return Time::Real() > end; }));
+            const Stereo played = voices.speaker.Take();
+            return played.Level(1100) > 0.2F && (hearsBob ? played.Level(700) > 0.2F : played.Level(700) < 0.02F);
+        });
+    };
+    ASSERT_TRUE(StepUntil([&] { return Hears(ann, bob, 700) && Hears(ann, cy, 1100); }));
+    voices.ListenAs(ann);
+
+    Open(ann);
+    Click({"People"});
+    EXPECT_TRUE(hears(true));
+    EXPECT_TRUE(Shows("You") && Shows("(unnamed)"));
+    ASSERT_THAT(Shown<Slider>(), SizeIs(4));
+    EXPECT_EQ(Shown<PeersPanelControl>().at(1)->voipConnectionIndicator.image->color, Palette::Good);
+
+    player.PointAt(Shown<Slider>().front()->GetTransform().PointToWorld({-107, 0, 0}));
+    player.Tap(MouseButton::Left);
+    EXPECT_TRUE(hears(false));
+    Look();
+
+    bob.Leave();
+    ASSERT_TRUE(StepUntil([&] { return !Shows("Bob"); }));
+    EXPECT_EQ(Shown<Slider>().front()->Value(), 1);
+    EXPECT_TRUE(hears(false));
+}
+
+TEST_F(MenuTest, TheMarkerFollowsAnOpenMenuAndGoesWhenItsOwnerLeaves) {
+    RoomClient& bob = AddUser("Bob");
+    Gather({&bob, &ann});
+    const auto markers = [](const RoomClient& viewer) {
+        return viewer.Object().FindAllInSubtree<NetworkedMainMenuIndicator>();
+    };
+    const auto seenBy = [&](const RoomClient& viewer) -> const Component* {
+        for (const auto* marker : markers(viewer)) {
+            if (marker->Object().FindInSubtree<Renderer>()->IsEnabled()) return marker;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(StepUntil([&] { return markers(ann).size() == 2 && markers(bob).size() == 2; }));
+    EXPECT_FALSE(seenBy(bob));
+
+    Open(ann);
+    for (const float yaw : {0.0F, 40.0F}) {
+        player.Rig().GetTransform().SetRotation(Euler(0, yaw, 0));
+        player.Tap(KeyCode::Tab);
+        Settle({&ann, &bob});
+        ASSERT_TRUE(StepUntil([&] { return seenBy(bob); }));
+        EXPECT_THAT(seenBy(bob)->GetTransform().Position(), IsNear(open->GetTransform().Position()));
+        EXPECT_THAT(seenBy(bob)->GetTransform().Rotation(), IsTurnedLike(Euler(0, yaw, 0), 0.1F));
+        EXPECT_FALSE(seenBy(ann));
+    }
+
+    Click({"Close"});
+    Settle({&ann, &bob});
+    EXPECT_FALSE(seenBy(bob));
+    //GALLERY
+    Open(ann); Settle({&ann, &bob}); open->Object().FindInSubtree<Canvas>()->SetEnabled(false);
+    { auto& c = AddObject("c").Add<Camera>(); c.GetTransform().SetPosition({0.3F,1.7F,2.4F}); c.GetTransform().LookAt({0.2F,1.4F,0.3F}); Photograph(c,{1280,720}); c.Object().DestroyNow(); }
+    open->Object().FindInSubtree<Canvas>()->SetEnabled(true);
+    //END
+
+    Open(ann);
+    Click({"Leave"});
+    Settle({&ann, &bob});
+    Step(60);
+    EXPECT_FALSE(seenBy(bob));
+    EXPECT_THAT(markers(ann), SizeIs(2)) << "none is spawned outside a room";
+}
+
+TEST_F(MenuTest, ASceneChangeTakesEveryoneAlongAndTheMenuStaysOpen) {
+    RoomClient& bob = AddGuest("Bob");
+    Gather({&ann, &bob});
+    EXPECT_EQ(bob.Room()["scene-name"], "Start");
+
+    Open(ann);
+    Click({"Scenes", "Boids"});
+    ASSERT_TRUE(StepUntil([&] { return bob.Room()["scene-name"] == "Boids"; }));
+    EXPECT_EQ(world.ActiveScene().Name(), "Boids");
+    EXPECT_EQ(bob.Room()["scene-path"], "scenes/boids");
+    Look();
+
+    bob.Room().Set("scene-name", "Questionnaire");
+    ASSERT_TRUE(StepUntil([&] { return world.ActiveScene().Name() == "Questionnaire"; }));
+    Click({"Room"});
+    EXPECT_TRUE(Shows("Test Room"));
+}
+
+}  // namespace
+}  // namespace Vorn::Testing
