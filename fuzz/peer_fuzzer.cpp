@@ -3,7 +3,7 @@
 //     Firework <payload>    to every networked component whose type's name ends so; "$me" is the peer's uuid
 //     raw <payload>         a message with any address
 //     scene <name>          the player goes to that scene
-//     press <name>          the player presses the buttons of that name, such as those of the menu
+//     press <text>          the player opens the menu, and presses the button that says so
 //
 // A peer takes long to build, so one serves many inputs. A finding may therefore depend on the inputs before it.
 
@@ -18,11 +18,13 @@
 #include "vorn/engine/graphics/view/camera.h"
 #include "vorn/engine/graphics/view/draw_list.h"
 #include "vorn/engine/ui/controls/button.h"
+#include "vorn/engine/ui/text/label.h"
 #include "vorn/logging/log_collector.h"
 #include "vorn/logging/log_manager.h"
 #include "vorn/networking/messages/message_pool.h"
 #include "vorn/peer.h"
 #include "vorn/samples/objects/spawning/network_spawner.h"
+#include "vorn/samples/social/menu/social_menu.h"
 #include "vorn/scenes/scenes.h"
 
 namespace Vorn::Fuzzing {
@@ -121,6 +123,7 @@ public:
         for (auto* spawned : client->Object().FindInSubtree<Samples::NetworkSpawner>()->Object().Children()) {
             spawned->Destroy();
         }
+        Menu().Object().SetActive(false);
         Step();
         Require(!client->JoinedRoom() && client->Peers().empty(), "the peer still follows its server");
     }
@@ -145,11 +148,16 @@ private:
         }
     }
 
-    void Press(std::string_view name) const {
-        const auto found = world.KeptObjects().FindAll<Button>();
-        for (const auto& button : std::vector<Ref<Button>>(found.begin(), found.end())) {
-            if (button && button->Object().name == name) button->onClick.Raise();
+    void Press(std::string_view text) const {
+        Menu().Request();
+        for (const auto* label : Menu().Object().FindAllInSubtree<Label>()) {
+            auto* button = label->Object().FindInAncestors<Button>();
+            if (button && label->text == text) return button->onClick.Raise();
         }
+    }
+
+    Samples::SocialMenu& Menu() const {
+        return *client->Object().FindInSubtree<Samples::SocialMenu>(Inactive::Include);
     }
 
     static void CheckPoses(const SceneObject* object) {

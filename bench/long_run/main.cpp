@@ -123,14 +123,15 @@ private:
 
     void CheckHoldings() {
         Enter(Phase::Rest);
-        const auto isBack = [this](int Holdings::*count) {
-            return AllComeTo([count](Member& member) {
-                return !member.atStart || member.Latest().holdings.*count == (*member.atStart).*count;
+        const auto isBack = [this](int Holdings::*count, int kept) {
+            return AllComeTo([=](Member& member) {
+                return !member.atStart || member.Latest().holdings.*count <= (*member.atStart).*count + kept;
             });
         };
-        Check(isBack(&Holdings::threads), "the peers' threads are back where they began");
-        Check(isBack(&Holdings::descriptors), "so are their descriptors");
-        Check(isBack(&Holdings::objects), "so are their objects, but for those spawned");
+        // With the first voice connection GLib starts one worker, which has one descriptor and never ends.
+        Check(isBack(&Holdings::threads, 1), "the peers' threads are back where they began, but for GLib's worker");
+        Check(isBack(&Holdings::descriptors, 1), "so are their descriptors");
+        Check(isBack(&Holdings::objects, 0), "so are their objects, but for those spawned");
 
         bool modest = true;
         for (const auto& member : members) {

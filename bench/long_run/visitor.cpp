@@ -143,7 +143,9 @@ void Visitor::ToggleMenu() {
 void Visitor::Spawn() {
     const auto& toys = App::ToyTemplates::Current();
     if (Random::Integer(0, 2) == 0) {
-        Part<NetworkSpawner>().SpawnPersistent(toys.firework).Require<Samples::Firework>().fired = true;
+        auto& firework = Part<NetworkSpawner>().SpawnPersistent(toys.firework).Require<Samples::Firework>();
+        firework.GetTransform().SetLocalPosition(Axis::Up);
+        firework.owner = firework.fired = true;
     } else {
         Part<NetworkSpawner>().Spawn(AnyOf(std::array{toys.basketball, toys.beachBall, toys.bouncyBall}));
     }

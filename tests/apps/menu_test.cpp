@@ -390,11 +390,19 @@ TEST_F(MenuTest, TheMarkerFollowsAnOpenMenuAndGoesWhenItsOwnerLeaves) {
     Click({"Close"});
     Settle({&ann, &bob});
     EXPECT_FALSE(seenBy(bob));
-    //GALLERY
-    Open(ann); Settle({&ann, &bob}); open->Object().FindInSubtree<Canvas>()->SetEnabled(false);
-    { auto& c = AddObject("c").Add<Camera>(); c.GetTransform().SetPosition({0.3F,1.7F,2.4F}); c.GetTransform().LookAt({0.2F,1.4F,0.3F}); Photograph(c,{1280,720}); c.Object().DestroyNow(); }
+    // GALLERY
+    Open(ann);
+    Settle({&ann, &bob});
+    open->Object().FindInSubtree<Canvas>()->SetEnabled(false);
+    {
+        auto& c = AddObject("c").Add<Camera>();
+        c.GetTransform().SetPosition({0.3F, 1.7F, 2.4F});
+        c.GetTransform().LookAt({0.2F, 1.4F, 0.3F});
+        Photograph(c, {1280, 720});
+        c.Object().DestroyNow();
+    }
     open->Object().FindInSubtree<Canvas>()->SetEnabled(true);
-    //END
+    // END
 
     Open(ann);
     Click({"Leave"});

@@ -21,10 +21,10 @@ NameManager& AddNameManager(SceneObject& object) {
     return object.Add<NameManager>([](NameManager& names) {
         names.autoName = names.persistName = true;
         names.nameComponents = {
-            {{"Amber", "Bold",  "Brave", "Bright", "Calm",  "Clever", "Cosy",  "Eager", "Gentle", "Happy",
-              "Jolly", "Keen",  "Kind",  "Lively", "Lucky", "Merry",  "Quiet", "Sunny", "Swift",  "Witty"}},
-            {{"Acorn", "Aspen",  "Birch", "Breeze", "Brook", "Cedar", "Cloud", "Clover", "Comet", "Dune",
-              "Ember", "Fern",   "Hazel", "Maple",  "Moss",  "Pebble", "Reed", "River",  "Spark", "Willow"}},
+            {{"Amber", "Bold", "Brave", "Bright", "Calm",  "Clever", "Cosy",  "Eager", "Gentle", "Happy",
+              "Jolly", "Keen", "Kind",  "Lively", "Lucky", "Merry",  "Quiet", "Sunny", "Swift",  "Witty"}},
+            {{"Acorn", "Aspen", "Birch", "Breeze", "Brook", "Cedar",  "Cloud", "Clover", "Comet", "Dune",
+              "Ember", "Fern",  "Hazel", "Maple",  "Moss",  "Pebble", "Reed",  "River",  "Spark", "Willow"}},
         };
     });
 }

@@ -174,7 +174,13 @@ TEST_F(MenuControls, AControlWithoutWhatItNeedsLogsOneErrorAndDoesNothing) {
         {"RoomClient", [&] { Make<NameManager>().SetName("Ann"); }},
         {"RoomClient", [&] { Make<RoomSceneManager>(); }},
         {"AvatarManager", [&] { Make<AvatarMenuController>().ChangeAvatar({}); }},
-        {"AvatarManager", [&] { MakePagePanel().Object().Add<AvatarPagePanelController>([&](auto& it) { it.controlsRoot = it.GetTransform(); }).SetTexture({}); }},
+        {"AvatarManager",
+         [&] {
+             MakePagePanel()
+                 .Object()
+                 .Add<AvatarPagePanelController>([&](auto& it) { it.controlsRoot = it.GetTransform(); })
+                 .SetTexture({});
+         }},
         {"RoomSceneManager", [&] { Make<Button>().Object().Add<SelectSceneControl>().Switch(); }},
     };
     for (const auto& [missing, act] : cases) {

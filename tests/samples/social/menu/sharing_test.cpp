@@ -127,7 +127,8 @@ TEST_F(RoomPreviews, ALatePictureReachesNeitherAnotherRoomsEntryNorADestroyedOne
 using MenuIndicator = WorldTest;
 
 TEST_F(MenuIndicator, TakesOneSoundRecordAndHidesInSilence) {
-    SceneObject& object = AddObject("Peer", [](SceneObject& peer) { peer.Add<Messaging::NetworkScene>(); }).AddChild("M");
+    SceneObject& object =
+        AddObject("Peer", [](SceneObject& peer) { peer.Add<Messaging::NetworkScene>(); }).AddChild("M");
     const auto& renderer = object.Add<MeshRenderer>();
     auto& indicator = object.Add<NetworkedMainMenuIndicator>();
     const auto receive = [&](const std::string& payload) {
