@@ -5,9 +5,10 @@ extern "C" int dlclose(void* /*library*/) {
     return 0;
 }
 
-/// SDL talks to the desktop through D-Bus, and leaves that library's shut-down out.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
+    return "leak:libdbus-1.so\n"          // SDL talks to the desktop through it, and leaves its shut-down out.
+           "leak:libpulse.so\n"           // SDL never releases the operations with which it asks about devices.
+           "leak:libopenxr_loader.so\n";  // It never frees its own record of a destroyed instance.
 }
 
 extern "C" const char* __lsan_default_options() {

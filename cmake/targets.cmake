@@ -17,6 +17,15 @@ function(vorn_library name)
     install(TARGETS ${target} EXPORT vorn)
 endfunction()
 
+# vorn_check_leaks(<program>)
+#
+# Under AddressSanitizer, has a program report our own leaks and not those of the system's drivers.
+function(vorn_check_leaks name)
+    if(VORN_SANITIZERS MATCHES address)
+        target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/leak_checking.cpp)
+    endif()
+endfunction()
+
 # vorn_program(<name> SOURCES <file>... LIBRARIES <library>...)
 #
 # A program in the build's bin/ folder.
@@ -25,9 +34,7 @@ function(vorn_program name)
     add_executable(${name} ${arg_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
     target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} fmt::fmt)
-    if(VORN_SANITIZERS MATCHES address)
-        target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/leak_checking.cpp)
-    endif()
+    vorn_check_leaks(${name})
 endfunction()
 
 # vorn_test(<name> [THREADED] SOURCES <file>... LIBRARIES <library>...)

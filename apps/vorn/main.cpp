@@ -13,8 +13,10 @@ namespace {
 /// Gives nothing when the address is taken, as it is when another copy of the program was there first.
 std::unique_ptr<Server::StandaloneServer> TryToHost(const Networking::ConnectionDefinition& address) {
     try {
-        return std::make_unique<Server::StandaloneServer>(
+        auto server = std::make_unique<Server::StandaloneServer>(
             Server::ServerOptions{.tcp = {address.send_to_ip + ':' + address.send_to_port}});
+        Log::Info("Hosting the rooms of this machine at " + address.ToString());
+        return server;
     } catch (const std::runtime_error&) {
         Log::Info("Using the room server that is already at " + address.ToString());
         return nullptr;
@@ -23,8 +25,10 @@ std::unique_ptr<Server::StandaloneServer> TryToHost(const Networking::Connection
 
 void Run(const Options& options) {
     if (!options.host.application.editor) QuietenConsole();
-    const auto server = options.hostsServer ? TryToHost(options.peer.server) : nullptr;
+    std::unique_ptr<Server::StandaloneServer> server;  // Outlasts the world, whose peer is connected to it.
     Host host(options.host);
+    if (options.hostsServer) server = TryToHost(options.peer.server);
+
     World& world = host.GetWorld();
     world.AddService<RtcStack>(RtcOptions{.localAddress = options.voiceAddress});
     for (SceneDefinition& scene : AllScenes()) world.RegisterScene(std::move(scene));

@@ -102,6 +102,14 @@ TEST_P(AppAvatars, ACopyFollowsHeadHandsAndGripAndShowsItsFaceOnlyInFront) {
     EXPECT_EQ(darkAtHead({0, 0, -1}), 0);
 }
 
+TEST_P(AppAvatars, SomeoneOnTheSameSpotDoesNotBlockTheView) {
+    RoomClient &ann = AddUser("Ann"), &bob = AddUser("Bob");
+    Gather({&ann, &bob});
+    Step(3);
+    Settle({&ann, &bob});
+    EXPECT_EQ(CountPixels(Photograph(*rig.headCamera), testing::AnyOf(IsFoxFur(), IsDark())), 0);
+}
+
 TEST_P(AppAvatars, ThePlayerSeesNoOwnHeadExceptInTheMirrorWhereARaisedLeftHandIsOnTheLeft) {
     AddUser("Ann");
     Wave();

@@ -10,6 +10,7 @@
 #include "vorn/engine/core/data/text.h"
 #include "vorn/peer.h"
 #include "vorn/samples/objects/spawning/network_spawner.h"
+#include "vorn/samples/social/avatar/mirror.h"
 #include "vorn/samples/social/avatar/textured_avatar.h"
 #include "vorn/samples/social/display_name_key.h"
 #include "vorn/samples/social/marker/networked_main_menu_indicator.h"
@@ -34,6 +35,7 @@ protected:
         voices.Say(ann, Tone(400));
         world.LoadScene("Start");
         Step(3);
+        world.ActiveScene().Find<Social::Mirror>()->Object().SetActive(false);  // It would draw in every frame.
     }
 
     RoomClient& AddAnn() {
@@ -44,7 +46,7 @@ protected:
     /// A peer with a menu of its own, which the one player may work too.
     RoomClient& AddUser(std::string name, const Builder& build = {}) {
         return AddGuest(std::move(name), [&](SceneObject& peer) {
-            AddAvatarManager(peer).Object().GetTransform().SetLocalPosition({0, -50, 0});
+            AddAvatarManager(peer);
             auto& spawner = peer.Add<NetworkSpawner>();
             spawner.catalogue = ann.Object().FindInSubtree<NetworkSpawner>()->catalogue;
             spawner.Reset();
@@ -122,11 +124,21 @@ protected:
         throw std::runtime_error("That room is not listed.");
     }
 
+    /// They all follow the one player, and so stand in the way of the camera.
+    void HideAvatars() const {
+        for (const auto* avatar : world.KeptObjects().FindAll<Avatars::Avatar>()) {
+            for (auto* part : avatar->Object().FindAllInSubtree<Renderer>()) part->SetEnabled(false);
+        }
+    }
+
     /// Fails unless the whole menu is in the window and all that shows on it lies within it.
     void Look() {
         Step(2);
         const Camera& camera = *player.Rig().headCamera;
-        if (std::getenv("VORN_PICTURES")) Photograph(camera, {1280, 720});
+        if (std::getenv("VORN_PICTURES")) {
+            HideAvatars();
+            Photograph(camera, {1280, 720});
+        }
         const Canvas& canvas = *Shown<Canvas>().front();
         for (const Vector3& corner : canvas.GetRectangle().WorldCorners()) {
             const Vector3 pixel = camera.PointToScreen(corner);
@@ -176,7 +188,7 @@ TEST_F(MenuTest, OpensByKeyByControllerAndByTheWristAndCloses) {
     expectOpenThenClose();
 }
 
-TEST_F(MenuTest, OneCreatesARoomOneFindsItOneTypesItsCodeAndTheFirstLeaves) {
+TEST_F(MenuTest, OneCreatesARoomOneFindsItOneTypesItsCodeAndLeaves) {
     RoomClient& bob = AddUser("Bob");
     RoomClient& cy = AddUser("Cy");
     Open(ann);
@@ -229,7 +241,7 @@ TEST_F(MenuTest, OneCreatesARoomOneFindsItOneTypesItsCodeAndTheFirstLeaves) {
 
 TEST_F(MenuTest, TheBrowserShowsEachRoomWithItsOwnPictureAndJoinsTheOneThatItShows) {
     auto& scene = AddObject("Info").Add<SceneInfo>();
-    scene.screenshot = std::make_shared<ImageTexture>(Photograph(*player.Rig().headCamera, {320, 200}));
+    scene.screenshot = std::make_shared<ImageTexture>(Image({320, 200}, Palette::Grass));
     std::vector<RoomClient*> hosts;
     for (const char* name : {"Picnic", "Broken", "Book Club", "Choir"}) hosts.push_back(&AddHost(name));
     SetPicture(*hosts[0], scene.Base64Image());
@@ -331,7 +343,6 @@ TEST_F(MenuTest, ASliderChangesWhatIsHeardAndStaysWithItsPeer) {
     RoomClient& nameless = AddGuest("");
     RoomClient& vandal = AddGuest(std::string(100'000, 'W') + "\xFF");
     Gather({&ann, &bob, &cy, &nameless, &vandal});
-    voices.ListenAs(ann);
     const auto hears = [&](bool hearsBob) {
         return WaitUntil([&] {
             const double end = Time::Real() + 0.2;
@@ -345,8 +356,8 @@ TEST_F(MenuTest, ASliderChangesWhatIsHeardAndStaysWithItsPeer) {
 
     Open(ann);
     Click({"People"});
+    EXPECT_TRUE(Shows("You") && Shows("(unnamed)")) << "from the first picture on";
     EXPECT_TRUE(hears(true));
-    EXPECT_TRUE(Shows("You") && Shows("(unnamed)"));
     ASSERT_THAT(Shown<Slider>(), SizeIs(4));
     EXPECT_EQ(Shown<PeersPanelControl>().at(1)->voipConnectionIndicator.image->color, Palette::Good);
 
@@ -390,19 +401,6 @@ TEST_F(MenuTest, TheMarkerFollowsAnOpenMenuAndGoesWhenItsOwnerLeaves) {
     Click({"Close"});
     Settle({&ann, &bob});
     EXPECT_FALSE(seenBy(bob));
-    // GALLERY
-    Open(ann);
-    Settle({&ann, &bob});
-    open->Object().FindInSubtree<Canvas>()->SetEnabled(false);
-    {
-        auto& c = AddObject("c").Add<Camera>();
-        c.GetTransform().SetPosition({0.3F, 1.7F, 2.4F});
-        c.GetTransform().LookAt({0.2F, 1.4F, 0.3F});
-        Photograph(c, {1280, 720});
-        c.Object().DestroyNow();
-    }
-    open->Object().FindInSubtree<Canvas>()->SetEnabled(true);
-    // END
 
     Open(ann);
     Click({"Leave"});

@@ -16,7 +16,7 @@ for page in [root / "README.md", *sorted((root / "docs").glob("*.md"))]:
     for block in re.findall(r"```(?:cpp|python)\n(.*?)```", text, re.S):
         if not any(squeezed(block) in example for example in examples):
             faults.append(f"{page.name}: no example holds the block that starts with {block.splitlines()[0]!r}")
-    for link in re.findall(r"\]\((?!\w+:)([^)#]+)", text):
+    for link in re.findall(r"\w`?\]\((?!\w+:)([^)#]+)", text):
         if not (page.parent / link).exists():
             faults.append(f"{page.name}: {link} does not exist")
 sys.exit("\n".join(faults) or 0)

@@ -84,6 +84,13 @@ TEST_F(MicrophoneInputTest, ASilentDeviceIsRestartedAfterNineSecondsAndThenEvery
     }
 }
 
+TEST_F(MicrophoneInputTest, RestartsDoNotLetTheStreamFallBehindTheClock) {
+    Start([](double) { return 0.0F; });
+    Step(6000, 50ms);
+    EXPECT_GE(Restarts(), 29);
+    EXPECT_NEAR(static_cast<double>(sent.size()) / Rate, 300, 0.1);
+}
+
 TEST_F(MicrophoneInputTest, APauseSendsSilenceAndAStartAfterACloseRecordsAgain) {
     Start(Tone(500));
     input->PauseAudio();

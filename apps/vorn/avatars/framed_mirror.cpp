@@ -18,6 +18,18 @@ constexpr float PixelsPerMetre = 500;
 /// The mirror's camera stands behind the frame, and must see through it.
 constexpr int FrameLayer = PlayerRig::OwnHeadLayer + 1;
 
+/// A mirror draws the whole scene once more, so it rests while the player cannot see its face.
+class MirrorSwitch final : public Component {
+    void OnFrame() override {
+        const Camera* camera = Camera::Main();
+        if (!camera) return;
+        const Vector3 toGlass = GetTransform().Position() - camera->GetTransform().Position();
+        const bool beforeItsFace = glm::dot(toGlass, GetTransform().Forward()) > 0;
+        const bool notBehindPlayer = glm::dot(toGlass, camera->GetTransform().Forward()) > -GlassSize.x / 2;
+        Object().Require<Mirror>().SetEnabled(beforeItsFace && notBehindPlayer);
+    }
+};
+
 MeshData FrameShape() {
     constexpr float Rail = 0.08F;
     const Vector2 reach = (GlassSize + Rail) / 2.F - 0.01F;
@@ -54,6 +66,7 @@ void BuildGlass(SceneObject& glass) {
     image.uv = {{1, 0}, {0, 1}};
     image.color = Color::Hex(0xF0F8FA);
 
+    glass.Add<MirrorSwitch>();
     auto& mirror = glass.Add<Mirror>();
     mirror.defaultConfig = {.renderMode = Mirror::RenderMode::Layers,
                             .layers = Layers::All & ~Layers::Mask(FrameLayer) & ~Layers::Mask(Layers::UI)};

@@ -21,15 +21,29 @@ constexpr Vector2 NameSize{900, 110};
 constexpr float BadgeSide = 110;
 constexpr Color SignColor = Palette::Panel.WithAlpha(0.88F);
 
-/// Keeps the local avatar's head out of the player's view.
-class OwnHead final : public Component {
-    void OnFirstFrame() override {
+/// Keeps a head out of the player's view while the player's eyes are inside it: always the local avatar's, and also
+/// that of someone who stands on the same spot, as all do when they arrive.
+class HeadHider final : public Component {
+    static constexpr float TooNear = 0.4F;
+
+    void OnLateFrame() override {
         const auto* avatar = Object().FindInAncestors<Avatars::Avatar>();
+        const bool hide = avatar->IsLocal || IsAroundViewer();
+        if (std::exchange(hidden, hide) == hide) return;
+        for (auto* renderer : Object().FindAllInSubtree<Renderer>(Inactive::Include)) {
+            renderer->Object().layer = hide ? PlayerRig::OwnHeadLayer : Layers::Default;
+        }
         if (!avatar->IsLocal) return;
-        for (auto* renderer : Object().FindAllInSubtree<Renderer>()) renderer->Object().layer = PlayerRig::OwnHeadLayer;
         // What a camera leaves out casts no shadow for it, and no shadow is better than a headless one.
         for (auto* renderer : avatar->Object().FindAllInSubtree<Renderer>()) renderer->castsShadows = false;
     }
+
+    bool IsAroundViewer() const {
+        const Camera* viewer = Camera::Main();
+        return viewer && glm::distance(viewer->GetTransform().Position(), GetTransform().Position()) < TooNear;
+    }
+
+    bool hidden = false;
 };
 
 /// Holds the name and the voice badge above a head and towards the viewer, and backs whichever of them shows.
@@ -134,7 +148,7 @@ TexturedAvatar& MakeAvatar(SceneObject& root, SceneObject& head) {
     root.Add<Avatars::VoipAvatar>().audioSourcePosition = head.GetTransform();
     root.AddChild("Signs", [&](SceneObject& signs) { BuildSigns(signs, head.GetTransform()); });
     head.AddChild("Speech", BuildSpeechWaves);
-    head.Add<OwnHead>();
+    head.Add<HeadHider>();
 
     auto& skin = root.Add<TexturedAvatar>();
     skin.Textures = Skins();

@@ -93,7 +93,7 @@ void BuildSkinsPage(SceneObject& page, const Ref<AvatarManager>& manager) {
 
     // The figure stands clear of the panel, and towards its middle by as much as it then seems to move away from that.
     chooser.PreviewAvatar = AddSkinPreview(AddWell(row, "Preview"), FigureHeight);
-    chooser.PreviewAvatar->GetTransform().SetLocalPosition({-38, 12, -110});
+    chooser.PreviewAvatar->GetTransform().SetLocalPosition({-44, 10, -110});
 }
 
 }  // namespace

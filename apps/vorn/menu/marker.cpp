@@ -1,28 +1,33 @@
 #include "vorn/menu/marker.h"
 
+#include "vorn/engine/graphics/graphics.h"
 #include "vorn/menu/pages.h"
 #include "vorn/samples/social/marker/networked_main_menu_indicator.h"
 
 namespace Vorn::App {
 namespace {
 
-SceneObject& AddGlass(SceneObject& parent) {
-    return AddWell(parent, "Glass", Palette::Text.WithAlpha(0.16F));
+using namespace Primitives;
+
+constexpr float RimWidth = 0.014F;
+
+MeshData RimShape() {
+    MeshData rim;
+    for (const float side : {-0.5F, 0.5F}) {
+        const auto bar = [](const Vector2& size) { return RoundedBox(Vector3(size, 0) + RimWidth, RimWidth / 2); };
+        rim.Append(bar({MenuSize.x, 0}).Moved({0, side * MenuSize.y, 0}));
+        rim.Append(bar({0, MenuSize.y}).Moved({side * MenuSize.x, 0, 0}));
+    }
+    return rim;
 }
 
-/// The outline of a menu, without words, so that it reads the same from both sides.
+/// Nearly clear, since peers who stand close together read their own menus through one another's markers.
 void BuildMarker(SceneObject& marker) {
     marker.Add<Samples::NetworkedMainMenuIndicator>();
-    SceneObject& pane = AddSign(marker, "Pane", MenuSize);
-    pane.Require<SpriteImage>().color = Palette::Accent.WithAlpha(0.3F);
-
-    SceneObject& body = AddRow(pane);
-    PlacementOf(body) = {};
-    body.Require<LayoutGroup>().spacing = Metrics::PanelPadding;
-    SceneObject& tabs = AddColumn(body);
-    PlacementOf(tabs).fill.x = 0.3F;
-    for (int i = 0; i < 5; ++i) PlacementOf(AddGlass(tabs)) = Placement::Height(76);
-    AddGlass(body);
+    const Material glass{
+        .color = Palette::Accent.WithAlpha(0.1F), .shading = Shading::Unlit, .blending = Blending::Alpha};
+    AddShape(marker, "Glass", Box({MenuSize, 0.001F}), glass, {0, 0, RimWidth / 2});
+    AddShape(marker, "Rim", RimShape(), {.color = Palette::Accent, .shading = Shading::Unlit}).castsShadows = false;
 }
 
 struct Marker final : Service {

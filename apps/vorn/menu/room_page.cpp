@@ -7,30 +7,46 @@ namespace {
 
 using namespace Samples;
 
-void AddRoomName(SceneObject& parent, SocialMenu& menu) {
-    Label& name = Enlarged(AddTitle(parent, "Room Name"), 32);
-    EachFrame(name.Object(), [&name, &menu] {
-        const auto* client = menu.RoomClient();
-        name.text = client && !client->Room().Name().empty() ? client->Room().Name() : "Unnamed room";
-    });
+std::string NameOf(const Rooms::IRoom& room) {
+    return room.Name().empty() ? "Unnamed room" : room.Name();
 }
 
-SceneObject& AddInRoomPanel(SceneObject& card, SocialMenu& menu) {
-    SceneObject& panel = AddColumn(card, "In Room");
-    SceneObject& top = AddRow(panel);
-    AddRoomName(top, menu);
-    auto& leave = top.Add<LeaveRoomButton>();
-    leave.mainMenu = menu;
-    SetWidth(Bind(AddButton(top, Icon::Leave, "Leave", {}, Palette::Destructive), leave, &LeaveRoomButton::LeaveRoom),
-             170);
+std::string Headcount(std::size_t others) {
+    return others == 0 ? "Only you are here" : std::to_string(others + 1) + " people are here";
+}
 
+Label& AddJoinCode(SceneObject& panel) {
     SceneObject& field = AddWell(panel, "Code", Palette::Field);
     field.Require<LayoutGroup>().spacing = 0;
     Enlarged(AddNote(field, "Others can join you with this code", Anchor::Center), 24);
     Label& code = Enlarged(AddTitle(field, "Join Code"), 96);
     code.style.alignment = Anchor::Center;
     code.color = Palette::Highlight;
-    panel.Add<CurrentRoomPanelControl>().Joincode = code;
+    return code;
+}
+
+/// Below the code, so that a second click on "Create" or "Join" does not land on "Leave".
+void AddFooter(SceneObject& panel, SocialMenu& menu) {
+    SceneObject& footer = AddRow(panel, "Footer");
+    SceneObject& lines = AddLines(footer);
+    Label& name = Enlarged(AddTitle(lines, "Room Name"), 30);
+    Label& headcount = AddNote(lines, "Headcount");
+    EachFrame(lines, [&name, &headcount, &menu] {
+        name.text = NameOf(menu.RoomClient()->Room());
+        headcount.text = Headcount(menu.RoomClient()->Peers().size());
+    });
+
+    Button& button = AddButton(footer, Icon::Leave, "Leave", {}, Palette::Destructive);
+    auto& leave = button.Object().Add<LeaveRoomButton>();
+    leave.mainMenu = menu;
+    SetWidth(Bind(button, leave, &LeaveRoomButton::LeaveRoom), 170);
+}
+
+SceneObject& AddInRoomPanel(SceneObject& card, SocialMenu& menu) {
+    SceneObject& panel = AddColumn(card, "In Room");
+    panel.Require<LayoutGroup>().spacing = 20;
+    panel.Add<CurrentRoomPanelControl>().Joincode = AddJoinCode(panel);
+    AddFooter(panel, menu);
     return panel;
 }
 

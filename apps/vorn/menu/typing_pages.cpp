@@ -116,9 +116,7 @@ void BuildJoinPage(const Pages& pages) {
     Bind(form.submit, join, &JoinRoomButton::Join);
 
     // A code that has worked is not left in the way of the next one.
-    if (auto* client = pages.menu.RoomClient()) {
-        client->OnJoinedRoom.AddListener(&form.entry, [&entry = form.entry](const Rooms::IRoom&) { entry.Clear(); });
-    }
+    pages.menu.RoomClient()->OnJoinedRoom.AddListener(&form.entry, [&entry = form.entry](auto&) { entry.Clear(); });
 }
 
 void BuildNewRoomPage(const Pages& pages) {

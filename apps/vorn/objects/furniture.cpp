@@ -2,6 +2,7 @@
 
 #include "vorn/engine/graphics/graphics.h"
 #include "vorn/engine/physics/collider.h"
+#include "vorn/samples/objects/demos/readme.h"
 
 namespace Vorn::App {
 namespace {
@@ -82,6 +83,7 @@ SceneObject& AddBoard(SceneObject& parent, std::string name, const Vector3& plac
 
 SceneObject& AddGuide(SceneObject& parent, const Vector3& place, std::string title, std::string text) {
     SceneObject& sign = AddBoard(parent, "Sign", place, {0.66F, 0.36F});
+    sign.Add<Samples::Readme>([&](Samples::Readme& note) { note.readme = text; });
     AddTitle(sign, std::move(title)).color = Palette::Highlight;
     AddParagraph(sign, std::move(text));
     return sign;

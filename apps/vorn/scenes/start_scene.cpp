@@ -20,23 +20,26 @@ constexpr Control Controls[] = {
     {"Look", "Right button, drag", "Right stick"},
     {"Use, press", "Left button", "Trigger"},
     {"Grab, drop", "Middle button", "Grip"},
-    {"Push, pull", "Wheel", ""},
+    {"Push, pull", "Wheel", "Your arm"},
     {"Teleport", "Alt, aim with Ctrl", "A or X"},
 };
 
 void AddControlRow(SceneObject& table, const Control& control, const Color& color) {
     SceneObject& row = AddRow(table, control.action);
+    PlacementOf(row) = Placement::Height(39);
     Label& action = AddLabel(row, control.action);
     action.color = Palette::Highlight;
     PlacementOf(action) = Placement::Width(150);
     Label& desktop = AddLabel(row, control.desktop);
     desktop.color = color;
     PlacementOf(desktop) = Placement::Width(250);
-    AddLabel(row, control.headset).color = color;
+    Label& headset = AddLabel(row, control.headset);
+    headset.color = color;
+    PlacementOf(headset) = Placement::Width(180);
 }
 
 void BuildControlsSign(SceneObject& root) {
-    SceneObject& sign = AddBoard(root, "Controls", {-1.95F, 1.6F, 2.9F}, {0.66F, 0.46F});
+    SceneObject& sign = AddBoard(root, "Controls", {-1.92F, 1.62F, 2.85F}, {0.66F, 0.46F});
     AddTitle(sign, "Welcome to Vorn");
     AddNote(sign, "Open the menu to create or join a room.");
     SceneObject& table = AddLines(sign);
@@ -48,7 +51,7 @@ void Build(Scene& scene) {
     Art::AddPark(scene);
     scene.AddObject("Play Area", BuildPlayArea);
     scene.AddObject("Sign", BuildControlsSign);
-    scene.AddObject("Mirror", [](SceneObject& root) { AddMirror(root, {2.5F, 0, 2.9F}, 41); });
+    scene.AddObject("Mirror", [](SceneObject& root) { AddMirror(root, {2.75F, 0, 3.7F}, 34); });
 }
 
 }  // namespace

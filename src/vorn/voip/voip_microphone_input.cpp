@@ -6,6 +6,10 @@ namespace Vorn::Voip {
 namespace {
 
 constexpr int ClipSeconds = 10;
+constexpr double BlockSeconds = double{VoipMicrophoneInput::SAMPLE_BUFFER_LENGTH} / VoipMicrophoneInput::SAMPLE_RATE;
+
+/// In seconds. After a longer gap every packet is late, and the listeners find the new timing by themselves.
+constexpr double LongestBridgedGap = 1;
 
 }  // namespace
 
@@ -35,6 +39,7 @@ void VoipMicrophoneInput::OnFrame() {
     if (!microphoneAuthorized) return;
 
     mainThreadTasks.Run();
+    if (gapStart && microphoneListener.HasSamples()) BridgeRestart();
     while (microphoneListener.Advance()) {
         const auto samples = microphoneListener.Samples();
         if (Stats::Of(samples).volume / SAMPLE_BUFFER_LENGTH > LOW_VOL_THRESHOLD) lastGoodAudioSeconds = Time::Real();
@@ -59,8 +64,23 @@ void VoipMicrophoneInput::SendBlock(std::span<const float> samples) {
 void VoipMicrophoneInput::RestartIfSilent() {
     if (Time::Real() <= lastGoodAudioSeconds + LOW_VOL_TIMEOUT) return;
     Log::Info("Timed out while waiting for good mic samples, restarting device");
+    gapStart = ReadingTime();
     microphoneListener.Restart();
     lastGoodAudioSeconds = Time::Real();
+}
+
+/// Sends silence for the sound that a restart has lost. Without it the timestamps would fall further behind at each
+/// restart, until the packets of a microphone that is silent between words came too late to be played.
+void VoipMicrophoneInput::BridgeRestart() {
+    const double gap = ReadingTime() - *std::exchange(gapStart, std::nullopt);
+    if (gap > LongestBridgedGap) return;
+    for (unsentSeconds += gap; unsentSeconds >= BlockSeconds; unsentSeconds -= BlockSeconds) {
+        SendBlock(std::array<float, SAMPLE_BUFFER_LENGTH>{});
+    }
+}
+
+double VoipMicrophoneInput::ReadingTime() const {
+    return Time::Real() - microphoneListener.WaitingSeconds();
 }
 
 }  // namespace Vorn::Voip

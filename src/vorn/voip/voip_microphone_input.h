@@ -60,6 +60,10 @@ private:
 
     void SendBlock(std::span<const float> samples);
     void RestartIfSilent();
+    void BridgeRestart();
+
+    /// The real time at which the first sample that is still unread was captured.
+    double ReadingTime() const;
 
     MicrophoneListener microphoneListener;
     G722AudioEncoder audioEncoder;
@@ -70,6 +74,8 @@ private:
     std::atomic<bool> isPaused = false;
     bool microphoneAuthorized = false;
     double lastGoodAudioSeconds = -1;
+    std::optional<double> gapStart;  ///< From a restart until the device delivers again.
+    double unsentSeconds = 0;        ///< What restarts have lost that is less than a block.
 };
 
 }  // namespace Vorn::Voip

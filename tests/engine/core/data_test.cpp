@@ -105,9 +105,9 @@ TEST(DataTest, RandomIntegersCoverTheirHalfOpenRange) {
     EXPECT_THAT(seen, testing::ElementsAre(-1, 0, 1));
 }
 
-using SystemTest = WorldTest;
+using MachineTest = WorldTest;
 
-TEST_F(SystemTest, SettingsLastAndADamagedFileGivesDefaults) {
+TEST_F(MachineTest, SettingsLastAndADamagedFileGivesDefaults) {
     Settings& settings = world.App().GetSettings();
     Settings otherProgram(dataDirectory / "settings.json");
     settings.Set("name", "Ada");
@@ -128,12 +128,12 @@ TEST_F(SystemTest, SettingsLastAndADamagedFileGivesDefaults) {
     EXPECT_THAT(log.Take(Log::Level::Warning), testing::ElementsAre(testing::HasSubstr("could not be saved")));
 }
 
-TEST_F(SystemTest, TheDeviceIdentifierIsStableAndNotTheMachinesOwn) {
+TEST_F(MachineTest, TheDeviceIdentifierIsStableAndNotTheMachinesOwn) {
     EXPECT_EQ(SystemInfo::DeviceUniqueIdentifier(), SystemInfo::DeviceUniqueIdentifier());
     EXPECT_NE(SystemInfo::DeviceUniqueIdentifier(), Trim(ReadFile("/etc/machine-id")));
 }
 
-TEST_F(SystemTest, LocalTimeCountsTicksFromTheYearOneInTheLocalZone) {
+TEST_F(MachineTest, LocalTimeCountsTicksFromTheYearOneInTheLocalZone) {
     setenv("TZ", "TEST-2", 1);
     tzset();
     Ticks local{};
@@ -144,7 +144,7 @@ TEST_F(SystemTest, LocalTimeCountsTicksFromTheYearOneInTheLocalZone) {
     EXPECT_EQ(std::chrono::round<std::chrono::hours>(local - Ticks(621'355'968'000'000'000) - universal), 2h);
 }
 
-TEST_F(SystemTest, APeersTextCannotSteerTheConsole) {
+TEST_F(MachineTest, APeersTextCannotSteerTheConsole) {
     testing::internal::CaptureStderr();
     Log::WriteToConsole(Log::Level::Warning, "a\x1b[2J\nb{}" + std::string(100'000, 'c'));
     const std::string written = testing::internal::GetCapturedStderr();

@@ -14,6 +14,7 @@ namespace {
 
 /// Draws the main camera from one metre further right, from where the square is up and to the left.
 class Headset final : public Service, public IExternalDisplay {
+    bool NeedsFrames() const override { return PacesFrames(); }
     bool PacesFrames() const override { return false; }
     const RenderTexture* LatestPicture() const override { return &eye; }
 
@@ -58,7 +59,9 @@ void BuildProbe(SceneObject& object) {
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    Vorn::Host host({.screenSize = {320, 240}, .headless = argc > 1 && std::string_view(argv[1]) == "--headless"});
+    Vorn::Host host({.screenSize = {320, 240},
+                     .headless = argc > 1 && std::string_view(argv[1]) == "--headless",
+                     .offersHeadset = false});
     host.GetWorld().ActiveScene().AddObject("Probe", Vorn::BuildProbe);
     host.Run();
 }

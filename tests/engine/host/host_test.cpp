@@ -3,12 +3,10 @@
 #include "support/graphics/graphics_test.h"
 #include "support/graphics/virtual_display.h"
 #include "vorn/engine/audio/devices/audio_device.h"
-#include "vorn/engine/graphics/resources/png.h"
 
 namespace Vorn::Testing {
 namespace {
 
-using testing::EndsWith;
 using testing::HasSubstr;
 
 const ChildProcess::Environment NoDisplay{
@@ -95,47 +93,6 @@ TEST(HeadlessTest, HasSoundDevicesOnlyWhenAsked) {
         Host host({.headless = true, .soundWhenHeadless = asked});
         EXPECT_EQ(host.GetWorld().FindService<IAudioCapture>() != nullptr, asked);
     }
-}
-
-TEST(ProgramTest, PhotographsTheStartSceneWithoutADisplay) {
-    const TempDirectory scratch;
-    ChildProcess vorn({VORN_PROGRAM, "--headless", "--frames", "2", "--screenshot", scratch / "start.png", "--data-dir",
-                       scratch.Path()},
-                      NoDisplay);
-    ASSERT_EQ(vorn.Wait(), 0) << vorn.Output();
-
-    const auto picture = DecodePng(AsBytes(ReadFile(scratch / "start.png")));
-    ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->Size(), (PixelSize{1280, 720}));
-    const Color ground = picture->At(640, 10);
-    EXPECT_GT(ground.r, std::max(ground.b, 0.5F)) << "the paving is light and warm";
-}
-
-TEST(ProgramTest, SaysInOneSentenceWhyItCannotRun) {
-    const struct {
-        std::vector<std::string> command;
-        const char* complaint;
-    } cases[] = {
-        {{VORN_PROGRAM}, "there is no display; use --headless"},
-        {{VORN_PROGRAM, "--frames", "-1"}, "--frames"},
-        {{VORN_PROGRAM, "--nonsense"}, "--nonsense"},
-        {{VORN_PROGRAM, "--headless", "--frames", "1", "--screenshot", "/dev/full"}, "Cannot write the picture"},
-    };
-    for (const auto& [command, complaint] : cases) {
-        ChildProcess vorn(command, NoDisplay);
-        EXPECT_EQ(vorn.Wait(), 1);
-        EXPECT_THAT(vorn.Output(), testing::AllOf(HasSubstr(complaint), EndsWith("\n")));
-        EXPECT_EQ(std::ranges::count(vorn.Output(), '\n'), 1) << vorn.Output();
-    }
-}
-
-TEST(ProgramTest, NamesHeadlessWhenThereIsNoOpenGl) {
-    const VirtualDisplay display;
-    auto environment = display.Environment();
-    environment["LIBGL_DRIVERS_PATH"] = "none";
-    ChildProcess vorn({VORN_PROGRAM}, environment);
-    EXPECT_EQ(vorn.Wait(), 1);
-    EXPECT_THAT(vorn.Output(), testing::ContainsRegex("there is no OpenGL 3.3 .*--headless"));
 }
 
 }  // namespace

@@ -44,7 +44,10 @@ VirtualDisplay::~VirtualDisplay() {
 }
 
 ChildProcess::Environment VirtualDisplay::Environment() const {
-    return {{"DISPLAY", name}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+    return {{"DISPLAY", name},
+            {"WAYLAND_DISPLAY", std::nullopt},
+            {"SDL_VIDEODRIVER", std::nullopt},
+            {"XR_RUNTIME_JSON", "/nonexistent"}};
 }
 
 VirtualDisplay::WindowId VirtualDisplay::Focus(ChildProcess& program) const {

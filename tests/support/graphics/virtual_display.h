@@ -19,7 +19,7 @@ public:
     /// As DISPLAY takes it.
     const std::string& Name() const { return name; }
 
-    /// What makes a program open its windows here.
+    /// What makes a program open its windows here, and leave the user's own headset alone.
     ChildProcess::Environment Environment() const;
 
     /// Waits for the window of `program`, and gives it the keyboard.

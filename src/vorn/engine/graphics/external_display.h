@@ -11,7 +11,10 @@ class IExternalDisplay {
 public:
     virtual ~IExternalDisplay() = default;
 
-    /// Whether it waits for its display in each frame. The host then neither waits nor pauses.
+    /// Whether it is showing, or waiting to show. The host then does not pause when its window is in the background.
+    virtual bool NeedsFrames() const = 0;
+
+    /// Whether it waits for its display in each frame. The host then does not wait.
     virtual bool PacesFrames() const = 0;
 
     /// What it drew in this frame, for the window to show. With null the window draws the main camera itself.

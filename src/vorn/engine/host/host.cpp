@@ -11,6 +11,7 @@
 #include "vorn/engine/graphics/view/camera.h"
 #include "vorn/engine/graphics/view/stage.h"
 #include "vorn/engine/host/window.h"
+#include "vorn/engine/xr/openxr/openxr_system.h"
 
 namespace Vorn::Engine {
 namespace {
@@ -50,7 +51,9 @@ void Host::Run() {
 void Host::OpenGraphics() {
     if (!options.headless) {
         auto context = std::make_unique<GlContext>(options.title, options.screenSize);
-        window = std::make_unique<Window>(world.AddService<GlDevice>(std::move(context)));
+        auto& device = world.AddService<GlDevice>(std::move(context));
+        window = std::make_unique<Window>(device);
+        if (options.offersHeadset) world.AddService<OpenXRSystem>(device, options.title);
     } else if (!options.screenshot.empty()) {
         world.AddService<GlDevice>();
     }
@@ -66,14 +69,13 @@ std::chrono::nanoseconds Host::RunFrame() {
         world.Step();
         return HeadlessPeriod;
     }
-    const auto display = [this] { return world.FindService<IExternalDisplay>(); };
-    const bool pacedElsewhere = display() && display()->PacesFrames();
+    const auto* display = world.FindService<IExternalDisplay>();
     window->Poll();
-    const bool running = window->IsInFront() || world.App().runInBackground || pacedElsewhere;
+    const bool running = window->IsInFront() || world.App().runInBackground || (display && display->NeedsFrames());
     if (running) world.Step();
-    Log::Guard([&] { window->Present(display()); });
+    Log::Guard([&] { window->Present(display); });
     if (!running) return PausedPeriod;
-    return pacedElsewhere ? 0ns : window->FramePeriod();
+    return display && display->PacesFrames() ? 0ns : window->FramePeriod();
 }
 
 void Host::SaveScreenshot() const {

@@ -20,6 +20,7 @@ struct HostOptions {
     PixelSize screenSize{1280, 720};
     bool headless = false;                ///< No window and no devices, at 60 frames a second.
     bool soundWhenHeadless = false;       ///< Uses the speakers and the microphone even so.
+    bool offersHeadset = true;            ///< A window comes with OpenXR, as its one external display.
     std::optional<std::uint64_t> frames;  ///< Ends the run after this many.
     std::filesystem::path screenshot;     ///< Where to save the main camera's last picture, headless or not.
 };

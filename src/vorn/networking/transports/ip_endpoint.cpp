@@ -2,11 +2,11 @@
 
 #include <charconv>
 #include <cstring>
-#include <memory>
 
 #include <fmt/core.h>
 #include <netdb.h>
 
+#include "vorn/engine/core/data/c_handle.h"
 #include "vorn/engine/core/data/text.h"
 
 namespace Vorn::Networking {
@@ -18,7 +18,7 @@ IpEndpoint LookUp(const std::string& host, std::string_view port, const addrinfo
     if (const int error = getaddrinfo(host.c_str(), service.c_str(), &hints, &list)) {
         throw std::invalid_argument(fmt::format("Cannot resolve the address \"{}\": {}.", host, gai_strerror(error)));
     }
-    const std::unique_ptr<addrinfo, void (*)(addrinfo*)> first(list, freeaddrinfo);
+    const CHandle<addrinfo, freeaddrinfo> first(list);
     IpEndpoint endpoint{.size = first->ai_addrlen};
     std::memcpy(&endpoint.storage, first->ai_addr, first->ai_addrlen);
     return endpoint;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 
 #include "vorn/engine/audio/microphone.h"
@@ -26,6 +27,9 @@ public:
 
     /// Whether more than a block is waiting.
     bool HasSamples();
+
+    /// How much had been captured and not yet read, when `HasSamples` last looked.
+    double WaitingSeconds() const { return static_cast<double>(absMicPos - absReadPos) / std::max(frequency, 1); }
 
     /// Moves the next block into `Samples`, and tells whether there was one.
     bool Advance();

@@ -12,6 +12,7 @@
 #include <AL/alext.h>
 
 #include "vorn/engine/audio/devices/audio_device.h"
+#include "vorn/engine/core/data/c_handle.h"
 
 namespace Vorn::Engine {
 namespace {
@@ -23,8 +24,8 @@ constexpr int MaxVoices = 1024;
 // The resampler reads past the slice that it renders: with only two queued, it reads what is not there.
 constexpr int QueuedSlices = 3;
 
-using Device = std::unique_ptr<ALCdevice, decltype(&alcCloseDevice)>;
-using Context = std::unique_ptr<ALCcontext, decltype(&alcDestroyContext)>;
+using Device = CHandle<ALCdevice, alcCloseDevice>;
+using Context = CHandle<ALCcontext, alcDestroyContext>;
 
 Context CreateContext(ALCdevice* device) {
     // clang-format off
@@ -36,7 +37,7 @@ Context CreateContext(ALCdevice* device) {
         ALC_MONO_SOURCES, MaxVoices,
         0};
     // clang-format on
-    Context context(device ? alcCreateContext(device, attributes.data()) : nullptr, &alcDestroyContext);
+    Context context(device ? alcCreateContext(device, attributes.data()) : nullptr);
     if (!context) throw std::runtime_error("The sound mixer could not be started.");
     return context;
 }
@@ -124,7 +125,7 @@ struct Mixer::State {
             channels.try_emplace(voice.playback, voice.playback).first->second.Adjust(voice);
     }
 
-    Device device{alcLoopbackOpenDeviceSOFT(nullptr), &alcCloseDevice};
+    Device device{alcLoopbackOpenDeviceSOFT(nullptr)};
     Context context = CreateContext(device.get());
     std::map<std::shared_ptr<Playback>, Channel> channels;
 };

@@ -8,6 +8,7 @@
 #include <fmt/core.h>
 #include <unistd.h>
 
+#include "vorn/engine/core/data/c_handle.h"
 #include "vorn/engine/core/data/json.h"
 #include "vorn/engine/core/system/log.h"
 
@@ -21,7 +22,7 @@ struct Entry {
 BOOST_DESCRIBE_STRUCT(Entry, (), (key, value))
 
 void WriteToDisk(const std::filesystem::path& path, std::string_view text) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(path.c_str(), "we"), std::fclose);
+    const CHandle<std::FILE, std::fclose> out(std::fopen(path.c_str(), "we"));
     if (!out || std::fwrite(text.data(), 1, text.size(), out.get()) != text.size() || std::fflush(out.get()) != 0 ||
         fsync(fileno(out.get())) != 0) {
         throw std::system_error(errno, std::generic_category());

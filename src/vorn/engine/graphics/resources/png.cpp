@@ -6,16 +6,18 @@
 #include <fmt/core.h>
 #include <spng.h>
 
+#include "vorn/engine/core/data/c_handle.h"
+
 namespace Vorn::Engine {
 namespace {
 
-using Codec = std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)>;
+using Codec = CHandle<spng_ctx, spng_ctx_free>;
 
 /// Bounds what text and colour profiles may unpack to.
 constexpr std::size_t MaxChunkBytes = 16 << 20;
 
 Codec MakeCodec(int flags) {
-    Codec codec(spng_ctx_new(flags), spng_ctx_free);
+    Codec codec(spng_ctx_new(flags));
     if (!codec) throw std::bad_alloc();
     return codec;
 }

@@ -12,6 +12,7 @@
 #include <hb.h>
 
 #include "vorn/engine/core/core.h"
+#include "vorn/engine/core/data/c_handle.h"
 #include "vorn/engine/ui/sprites/sprite_atlas.h"
 
 namespace Vorn::Engine {
@@ -21,9 +22,6 @@ namespace fs = std::filesystem;
 
 constexpr float TexelsPerEm = 48;
 constexpr std::size_t MaxRememberedPairs = 1 << 16;
-
-template <class T, auto Free>
-using Handle = std::unique_ptr<T, std::integral_constant<decltype(Free), Free>>;
 
 /// Turns a glyph's curves into polygons.
 class Flattener {
@@ -105,10 +103,10 @@ struct Font::State {
     FT_UInt IndexOf(char32_t character) const { return FT_Get_Char_Index(face.get(), character); }
     float Ems(auto units) const { return static_cast<float>(units) / face->units_per_EM; }
 
-    Handle<FT_LibraryRec_, FT_Done_FreeType> library;
-    Handle<FT_FaceRec_, FT_Done_Face> face;
+    CHandle<FT_LibraryRec_, FT_Done_FreeType> library;
+    CHandle<FT_FaceRec_, FT_Done_Face> face;
     // FreeType reads only the old kerning table, which modern fonts leave out.
-    Handle<hb_font_t, hb_font_destroy> shaper;
+    CHandle<hb_font_t, hb_font_destroy> shaper;
     std::unordered_map<FT_UInt, Glyph> glyphs;
     std::unordered_map<std::uint64_t, float> kernings;
 };
@@ -125,7 +123,7 @@ Font::Glyph Font::State::Draw(FT_UInt index) const {
 
 float Font::State::ShapedKerning(char32_t left, char32_t right) const {
     const std::array<std::uint32_t, 2> pair{left, right};
-    const Handle<hb_buffer_t, hb_buffer_destroy> buffer(hb_buffer_create());
+    const CHandle<hb_buffer_t, hb_buffer_destroy> buffer(hb_buffer_create());
     hb_buffer_add_utf32(buffer.get(), pair.data(), 2, 0, 2);
     hb_buffer_set_direction(buffer.get(), HB_DIRECTION_LTR);
     hb_buffer_set_language(buffer.get(), hb_language_from_string("en", -1));
@@ -157,8 +155,8 @@ Font::Font(const fs::path& file) : state(std::make_unique<State>()) {
         throw std::runtime_error(fmt::format("\"{}\" is not a usable font.", file.string()));
     }
 
-    const Handle<hb_blob_t, hb_blob_destroy> blob(hb_blob_create_from_file(file.c_str()));
-    const Handle<hb_face_t, hb_face_destroy> tables(hb_face_create(blob.get(), 0));
+    const CHandle<hb_blob_t, hb_blob_destroy> blob(hb_blob_create_from_file(file.c_str()));
+    const CHandle<hb_face_t, hb_face_destroy> tables(hb_face_create(blob.get(), 0));
     state->shaper.reset(hb_font_create(tables.get()));
 }
 

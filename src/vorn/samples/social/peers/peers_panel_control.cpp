@@ -14,6 +14,7 @@ void PeersPanelControl::Bind(Rooms::RoomClient& client, Rooms::IPeer& newPeer, b
         const auto* connection = Connection();
         voipVolumeSlider->SetValue(connection ? connection->AudioSink()->PlaybackSource().volume : 1);
     }
+    Show();  // A new row is drawn before it gets a frame of its own.
     OnBind.Raise(client, newPeer);
 }
 
@@ -22,7 +23,7 @@ void PeersPanelControl::ClearBinding() {
     peer = nullptr;
 }
 
-void PeersPanelControl::OnFrame() {
+void PeersPanelControl::Show() const {
     if (!roomClient) return;
     peerName->text = (*peer)[DisplayNameKey].value_or(Unnamed);
     if (meText) meText->Object().SetActive(isMe);

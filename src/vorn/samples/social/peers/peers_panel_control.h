@@ -28,8 +28,9 @@ public:
 
 private:
     void OnDisable() override { ClearBinding(); }
-    void OnFrame() override;
+    void OnFrame() override { Show(); }
 
+    void Show() const;
     void UpdateVoice() const;
     Voip::VoipPeerConnection* Connection() const;
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "vorn/engine/xr/openxr/openxr_api.h"
+
+namespace Vorn::Engine::OpenXR {
+
+/// The connection to the user's runtime, and the headset that it offers.
+class Instance {
+public:
+    explicit Instance(std::string_view applicationName);
+
+    XrInstance Native() const { return instance.get(); }
+    XrSystemId Headset() const { return headset; }
+
+    XrPath Path(const std::string& text) const;
+
+    /// The runtime's favourite way to combine our pictures with the real world.
+    XrEnvironmentBlendMode BlendMode() const;
+
+    /// The oldest event that has not been taken.
+    std::optional<XrEventDataBuffer> TakeEvent() const;
+
+private:
+    Handle<XrInstance, xrDestroyInstance> instance;
+    XrSystemId headset = XR_NULL_SYSTEM_ID;
+};
+
+}  // namespace Vorn::Engine::OpenXR
