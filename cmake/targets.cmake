@@ -64,3 +64,20 @@ function(vorn_benchmark name)
     add_test(NAME ${target} COMMAND ${target} --benchmark_min_time=0.001)
     set_tests_properties(${target} PROPERTIES LABELS bench FAIL_REGULAR_EXPRESSION "ERROR OCCURRED")
 endfunction()
+
+# vorn_fuzzer(<name> SOURCES <file>... LIBRARIES <library>...)
+#
+# The libFuzzer program <name>_fuzzer. CTest runs it for VORN_FUZZ_SECONDS, from its seeds and from what earlier runs
+# have gathered in the build folder, where an input that fails is saved too.
+function(vorn_fuzzer name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES")
+    set(target ${name}_fuzzer)
+    vorn_program(${target} SOURCES ${arg_SOURCES} LIBRARIES ${arg_LIBRARIES} fuzz_support -fsanitize=fuzzer)
+    add_dependencies(fuzzers ${target})
+    file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/corpus/${name})
+    add_test(NAME ${target} COMMAND ${target} -max_total_time=${VORN_FUZZ_SECONDS} -timeout=60 -max_len=4096
+        -dict=${CMAKE_CURRENT_SOURCE_DIR}/words.dict -artifact_prefix=${name}-
+        corpus/${name} ${CMAKE_CURRENT_SOURCE_DIR}/seeds/${name})
+    math(EXPR limit "${VORN_FUZZ_SECONDS} + 300")
+    set_tests_properties(${target} PROPERTIES LABELS fuzz TIMEOUT ${limit})
+endfunction()

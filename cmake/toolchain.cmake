@@ -17,6 +17,8 @@ if(VORN_SANITIZERS)
     add_compile_options(-fsanitize=${VORN_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     # Asio uses fences, which ThreadSanitizer does not model and GCC warns about.
     add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-tsan>)
+    # Clang 14 cannot compile a coroutine with this check.
+    add_compile_options($<$<CXX_COMPILER_ID:Clang>:-fno-sanitize=function>)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
     add_link_options(-fsanitize=${VORN_SANITIZERS})
 endif()

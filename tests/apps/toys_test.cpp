@@ -196,6 +196,19 @@ TEST_F(ToysTest, APoseThatIsNotFiniteChangesNothing) {
     EXPECT_EQ(ann.Sparks<Firework>() + ann.Sparks<SampleSimpleFlare>(), 0U);
 }
 
+TEST_F(ToysTest, AHeapOfOtherPeersToysGivesThePhysicsNothingToDo) {
+    auto& spawner = bob.Toy<NetworkSpawner>();
+    const auto& toys = ToyTemplates::Current();
+    const auto spawn = [&](const ObjectTemplate& toy) -> SceneObject& {
+        return spawner.Instantiate(spawner.ResolveIndex(toy), Messaging::NetworkId::Unique(), false);
+    };
+    SceneObject& ball = spawn(toys.basketball);
+    SceneObject& firework = spawn(toys.firework);
+    Step(2);
+    EXPECT_TRUE(ball.Require<RigidBody>().IsKinematic());
+    EXPECT_FALSE(firework.Require<Collider>().IsActiveAndEnabled());
+}
+
 TEST_F(ToysTest, TheMusicBoxIsCarriedDroppedAndSwitchedAndTheBalloonKeepsItsOffset) {
     SceneObject& box = AddMusicBox(ann.client.Object(), {3, 0, 0});
     auto& music = box.Require<AudioBox>();

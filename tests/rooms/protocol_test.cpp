@@ -32,6 +32,15 @@ TEST_F(ProtocolTest, TheDictionaryKeepsItsOrderAndFlagsOnlyRealChanges) {
     EXPECT_THROW(FromJson<PeerInfo>(R"({"properties":{"keys":["a"]}})"), JsonError);
 }
 
+// A search for each key would outlast the test's time limit.
+TEST_F(ProtocolTest, TheDictionaryMergesHalfAMillionKeys) {
+    std::vector<SerializableDictionary::Pair> pairs;
+    for (int i = 0; i < 500'000; ++i) pairs.emplace_back(std::to_string(i), "set");
+    SerializableDictionary dictionary;
+    EXPECT_TRUE(dictionary.Update(pairs));
+    EXPECT_EQ(dictionary.size(), pairs.size());
+}
+
 TEST_F(ProtocolTest, RecordsHaveTheirWireForm) {
     const std::string none = R"("properties":{"keys":[],"values":[]})";
     const std::string peer = R"({"uuid":"","networkId":{"a":0,"b":0},)" + none + "}";

@@ -21,12 +21,23 @@ using namespace Primitives;
 constexpr int Coarse = 16;
 constexpr Vector3 BoxSize{0.28F, 0.18F, 0.18F};
 
-/// Lets its object pass through things while a hand or another peer moves it. A firework appears in a hand that is
-/// inside the box, and would otherwise knock that off the table.
+/// Lets a firework pass through things while a hand moves it: it appears in a hand that is inside the box, and would
+/// otherwise knock that off the table. Another peer's touches nothing, or all that wait in one place would touch each
+/// other in every step.
 class SolidWhenFree final : public Component {
 private:
     void OnPhysicsStep() override {
-        Object().Require<Collider>().isTrigger = Object().Require<RigidBody>().IsKinematic();
+        auto& collider = Object().Require<Collider>();
+        collider.isTrigger = Object().Require<RigidBody>().IsKinematic();
+        collider.SetEnabled(Object().Require<Samples::Firework>().owner);
+    }
+};
+
+/// Keeps another peer's ball still until its first pose. A heap of them in one place would take minutes to push apart.
+class StillUnlessOwned final : public Component {
+private:
+    void OnFirstFrame() override {
+        if (!Object().Require<Samples::SimpleBasketball>().owner) Object().Require<RigidBody>().SetKinematic(true);
     }
 };
 
@@ -112,6 +123,7 @@ ObjectTemplate BallTemplate(std::string name, const BallKind& kind) {
         body.drag = kind.drag;
         body.angularDrag = 0.8F;  // Or it would roll for ever.
         object.Add<Samples::SimpleBasketball>();
+        object.Add<StillUnlessOwned>();
     };
     return {std::move(name), build};
 }

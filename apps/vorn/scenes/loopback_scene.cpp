@@ -25,8 +25,6 @@ void AddTablePeer(SceneObject& network, const std::string& name, float x, bool o
     auto& ball = object.Require<Samples::SimpleBasketball>();
     ball.SetId(Messaging::NetworkId(0xba11));
     ball.OnSpawned(ownsBall);
-    // It must wait for the first pose, which is late on purpose.
-    object.Require<RigidBody>().SetKinematic(!ownsBall);
 }
 
 void AddControls(SceneObject& exhibit, InternalEmulator& emulator) {

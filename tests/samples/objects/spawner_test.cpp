@@ -116,6 +116,19 @@ TEST_F(SpawnerTest, BadRecordsCostOnlyThemselves) {
     EXPECT_THAT(log.TakeErrors(), SizeIs(2));
 }
 
+TEST_F(SpawnerTest, OthersCannotSpawnBeyondTheLimitByEitherRoad) {
+    Gather({&ann, &bob});
+    bob.Object().FindInSubtree<NetworkSpawner>()->remoteLimit = 3;
+    for (int i = 0; i < 4; ++i) {
+        NetworkSpawner::Spawn(ann, marker);
+        SpawnPersistent(ann);
+    }
+    Settle({&ann, &bob});
+    NetworkSpawner::Spawn(bob, marker);
+    EXPECT_THAT(Ids(bob), SizeIs(3 + 1));
+    EXPECT_EQ(log.Count("no more are made"), 1);
+}
+
 TEST_F(SpawnerTest, WhatCannotBeSpawnedThrowsAndReachesNobody) {
     Gather({&ann, &bob});
     const ObjectTemplate stranger("Marker", [](SceneObject& object) { object.Add<Marker>(); });

@@ -1,6 +1,8 @@
 #include "vorn/rooms/protocol/serializable_dictionary.h"
 
 #include <algorithm>
+#include <list>
+#include <map>
 
 #include "vorn/engine/core/data/json.h"
 
@@ -45,8 +47,30 @@ bool SerializableDictionary::Update(std::span<const Pair> pairs) {
 }
 
 bool SerializableDictionary::Update(const SerializableDictionary& other) {
-    for (const auto& [key, value] : other) Set(key, value);
-    return IsUpdated();
+    // Through an index, since a peer's record can hold a hundred thousand keys, and `Set` searches them all.
+    std::list<Pair> pairs;
+    std::multimap<std::string_view, std::list<Pair>::iterator> index;
+    const auto append = [&](Pair pair) {
+        const auto added = pairs.insert(pairs.end(), std::move(pair));
+        index.emplace(added->first, added);
+    };
+    for (Pair pair : *this) append(std::move(pair));
+
+    for (Pair pair : other) {
+        const auto found = index.lower_bound(pair.first);
+        if (found == index.end() || found->first != pair.first) {
+            if (pair.second.empty()) continue;
+            append(std::move(pair));
+        } else if (pair.second.empty()) {
+            pairs.erase(index.extract(found).mapped());
+        } else if (std::exchange(found->second->second, pair.second) == pair.second) {
+            continue;
+        }
+        isUpdated = true;
+    }
+    const bool changed = IsUpdated();
+    *this = SerializableDictionary(std::vector(pairs.begin(), pairs.end()));
+    return changed;
 }
 
 void SerializableDictionary::Validate() const {

@@ -82,8 +82,7 @@ void NetworkSpawner::OnRoomUpdated(Rooms::IRoom& room) {
 }
 
 void NetworkSpawner::ProcessMessage(const Messaging::ReferenceCountedSceneGraphMessage& message) {
-    const auto record = message.FromJson<Message>();
-    Instantiate(record.catalogueIndex, record.networkId, false);
+    InstantiateRemote(message.FromJson<Message>());
 }
 
 void NetworkSpawner::OnFirstFrame() {
@@ -103,8 +102,18 @@ NetworkSpawner::Message NetworkSpawner::NewRecord(const ObjectTemplate& recipe) 
     return {index, NetworkScene::GenerateUniqueId()};
 }
 
+void NetworkSpawner::InstantiateRemote(const Message& record) {
+    const auto known = remoteCounts.find(record.catalogueIndex);
+    if (known != remoteCounts.end() && known->second >= remoteLimit) return;
+
+    const SceneObject& object = Instantiate(record.catalogueIndex, record.networkId, false);
+    if (++remoteCounts[record.catalogueIndex] == remoteLimit) {
+        Log::Warning(fmt::format("Other peers have spawned {} of \"{}\"; no more are made.", remoteLimit, object.name));
+    }
+}
+
 void NetworkSpawner::InstantiateUnlessKnown(const Message& record) {
-    if (!spawned.contains(record.networkId)) Instantiate(record.catalogueIndex, record.networkId, false);
+    if (!spawned.contains(record.networkId)) InstantiateRemote(record);
 }
 
 void NetworkSpawner::RestoreOwnRecords(Rooms::IRoom& room) const {

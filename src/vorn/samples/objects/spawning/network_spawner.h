@@ -29,6 +29,10 @@ public:
     Ref<Rooms::RoomClient> roomClient;  ///< Needed from the first frame.
     TemplateCatalogue catalogue;
 
+    /// How many instances of each template other peers can have this one make, since a single room update has space
+    /// for ten thousand records. Those beyond it are left out, with one warning.
+    int remoteLimit = 1000;
+
     /// Unless it is set, takes `roomClient` from this object or an ancestor.
     void Reset();
 
@@ -62,12 +66,14 @@ private:
 
     Rooms::RoomClient& RequireRoomClient() const;
     Message NewRecord(const ObjectTemplate& recipe) const;
+    void InstantiateRemote(const Message& record);
     void InstantiateUnlessKnown(const Message& record);
     void RestoreOwnRecords(Rooms::IRoom& room) const;
 
     Messaging::NetworkContext context;
     std::optional<Logging::ContextEventLogger> events;
     std::unordered_set<Messaging::NetworkId> spawned;
+    std::map<int, int> remoteCounts;                 ///< By catalogue index.
     std::multimap<std::string, Message> ownRecords;  ///< By the uuid of the room that they were written to.
 };
 
