@@ -24,16 +24,11 @@ private:
 
     void OnFrame() override {
         figure->GetTransform().SetLocalEulerAngles({0, 180 + 25 * static_cast<float>(std::sin(Time::Elapsed())), 0});
-        if (const auto* worn = LocalSkin()) skin->SetTexture(worn->GetTexture());
+        if (!manager) manager = Avatars::AvatarManager::Find(*this);
+        if (const auto* worn = Samples::LocalSkinOf(manager.Get())) skin->SetTexture(worn->GetTexture());
     }
 
     void Wear(const std::shared_ptr<Texture>& texture) { figure->material->mainTexture = texture; }
-
-    const TexturedAvatar* LocalSkin() {
-        if (!manager) manager = Avatars::AvatarManager::Find(*this);
-        const auto* avatar = manager ? manager->LocalAvatar() : nullptr;
-        return avatar ? avatar->Object().Find<TexturedAvatar>() : nullptr;
-    }
 
     Ref<TexturedAvatar> skin;
     Ref<Avatars::AvatarManager> manager;

@@ -1,5 +1,6 @@
 #include "vorn/menu/menu.h"
 
+#include "vorn/art/each_frame.h"
 #include "vorn/menu/marker.h"
 #include "vorn/menu/pages.h"
 #include "vorn/menu/wrist_button.h"

@@ -1,5 +1,7 @@
 #include "vorn/menu/pages.h"
 
+#include "vorn/art/each_frame.h"
+
 namespace Vorn::App {
 namespace {
 
@@ -20,15 +22,6 @@ constexpr Heading Headings[] = {
     {Page::Avatar, "Your avatar", {}},
     {Page::Skins, "All skins", Page::Avatar},
     {Page::Name, "Your name", {}},
-};
-
-class Updater final : public Component {
-public:
-    Action update;
-
-private:
-    void OnEnable() override { update(); }
-    void OnLateFrame() override { update(); }
 };
 
 void AddHeading(const Pages& pages, const Heading& heading) {
@@ -53,10 +46,6 @@ Pages::Pages(SceneObject& container, Samples::SocialMenu& menu)
 
 Action Pages::GoTo(Page page) const {
     return [&panels = switcher, &panel = (*this)[page]] { panels.SwitchPanel(panel); };
-}
-
-void EachFrame(SceneObject& object, Action update) {
-    object.Add<Updater>().update = std::move(update);
 }
 
 void SetWidth(const Component& widget, float width) {

@@ -40,9 +40,6 @@ void BuildPeoplePage(const Pages& pages);
 void BuildScenesPage(const Pages& pages);
 void BuildAvatarPages(const Pages& pages);
 
-/// Calls `update` when the object is shown, and late in every frame while it is.
-void EachFrame(SceneObject& object, Action update);
-
 /// Has `button` call a member function of `target`, and returns the button.
 template <class Target, class Method>
 Button& Bind(Button& button, Target& target, Method method) {

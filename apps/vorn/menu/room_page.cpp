@@ -1,3 +1,4 @@
+#include "vorn/art/each_frame.h"
 #include "vorn/menu/pages.h"
 #include "vorn/samples/social/rooms/current_room_panel.h"
 #include "vorn/samples/social/rooms/room_buttons.h"

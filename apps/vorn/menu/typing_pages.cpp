@@ -1,3 +1,4 @@
+#include "vorn/art/each_frame.h"
 #include "vorn/engine/core/data/text.h"
 #include "vorn/menu/pages.h"
 #include "vorn/samples/social/keyboard/key.h"

@@ -11,14 +11,6 @@ using namespace Primitives;
 
 constexpr float BoardScale = 2;
 
-class LiveText final : public Component {
-public:
-    std::function<std::string()> text;
-
-private:
-    void OnLateFrame() override { Object().Require<Label>().text = text(); }
-};
-
 SceneObject& Enlarged(SceneObject& panel, float scale) {
     panel.GetTransform().SetLocalScale(panel.GetTransform().LocalScale() * scale);
     return panel;
@@ -87,10 +79,6 @@ SceneObject& AddGuide(SceneObject& parent, const Vector3& place, std::string tit
     AddTitle(sign, std::move(title)).color = Palette::Highlight;
     AddParagraph(sign, std::move(text));
     return sign;
-}
-
-void KeepShowing(Label& label, std::function<std::string()> text) {
-    label.Object().Add<LiveText>([&](LiveText& live) { live.text = std::move(text); });
 }
 
 }  // namespace Vorn::App

@@ -30,7 +30,4 @@ SceneObject& AddBoard(SceneObject& parent, std::string name, const Vector3& plac
 /// A board that says what a scene shows and what to do there.
 SceneObject& AddGuide(SceneObject& parent, const Vector3& place, std::string title, std::string text);
 
-/// Has a label show what `text` returns, every frame.
-void KeepShowing(Label& label, std::function<std::string()> text);
-
 }  // namespace Vorn::App

@@ -1,3 +1,4 @@
+#include "vorn/art/each_frame.h"
 #include "vorn/objects/furniture.h"
 #include "vorn/samples/objects/demos/throughput_benchmark.h"
 #include "vorn/scenes/sample_scenes.h"

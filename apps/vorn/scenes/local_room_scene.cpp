@@ -1,3 +1,4 @@
+#include "vorn/art/each_frame.h"
 #include "vorn/avatars/avatars.h"
 #include "vorn/engine/graphics/graphics.h"
 #include "vorn/objects/furniture.h"

@@ -1,5 +1,6 @@
 #include <fmt/core.h>
 
+#include "vorn/art/each_frame.h"
 #include "vorn/networking/emulator/internal_emulator.h"
 #include "vorn/objects/furniture.h"
 #include "vorn/objects/toys.h"

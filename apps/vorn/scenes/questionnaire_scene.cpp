@@ -1,5 +1,6 @@
 #include <fmt/core.h>
 
+#include "vorn/art/each_frame.h"
 #include "vorn/engine/core/system/application.h"
 #include "vorn/logging/log_collector.h"
 #include "vorn/objects/furniture.h"

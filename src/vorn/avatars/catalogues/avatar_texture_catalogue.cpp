@@ -1,9 +1,8 @@
 #include "vorn/avatars/catalogues/avatar_texture_catalogue.h"
 
-#include <charconv>
-
 #include <fmt/core.h>
 
+#include "vorn/engine/core/data/parse_integer.h"
 #include "vorn/engine/core/data/text.h"
 
 namespace Vorn::Avatars {
@@ -15,12 +14,9 @@ std::shared_ptr<Texture> AvatarTextureCatalogue::Get(int i) const {
 
 std::shared_ptr<Texture> AvatarTextureCatalogue::Get(std::optional<std::string_view> luid) const {
     if (!luid) return nullptr;
-    const std::string_view digits = Trim(*luid);
-    const char* const last = digits.data() + digits.size();
-    int index = 0;
-    const auto [stop, error] = std::from_chars(digits.data(), last, index);
-    if (error != std::errc() || stop != last) throw std::invalid_argument(fmt::format("\"{}\" is no skin id.", *luid));
-    return Get(index);
+    const auto index = ParseInteger<int>(Trim(*luid));
+    if (!index) throw std::invalid_argument(fmt::format("\"{}\" is no skin id.", *luid));
+    return Get(*index);
 }
 
 std::optional<std::string> AvatarTextureCatalogue::Get(const std::shared_ptr<Texture>& texture) const {

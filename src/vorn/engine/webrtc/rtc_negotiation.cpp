@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "vorn/engine/core/data/base64.h"
+#include "vorn/engine/core/data/parse_integer.h"
 #include "vorn/engine/core/data/random.h"
 #include "vorn/engine/core/data/text.h"
 #include "vorn/engine/webrtc/formats/fields.h"
@@ -37,7 +38,7 @@ bool Means(const SdpMedia& media, std::uint8_t payloadType, const RtpAudioFormat
 std::vector<RtpAudioFormat> CommonFormats(const SdpMedia& remote, const std::vector<RtpAudioFormat>& local) {
     std::vector<RtpAudioFormat> common;
     for (const auto& listed : remote.formats) {
-        const auto payloadType = Fields::Number<std::uint8_t>(listed);
+        const auto payloadType = ParseInteger<std::uint8_t>(listed);
         for (const auto& format : local) {
             if (payloadType && Means(remote, *payloadType, format))
                 common.emplace_back(format).payloadType = *payloadType;

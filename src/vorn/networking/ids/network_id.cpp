@@ -1,7 +1,6 @@
 #include "vorn/networking/ids/network_id.h"
 
-#include <charconv>
-
+#include "vorn/engine/core/data/parse_integer.h"
 #include "vorn/engine/core/data/text.h"
 #include "vorn/engine/core/system/log.h"
 #include "vorn/networking/ids/id_generator.h"
@@ -17,14 +16,12 @@ NetworkId NetworkId::Parse(std::optional<std::string_view> text) {
     std::string undashed(*text);
     std::erase(undashed, '-');
 
-    const std::string_view digits = Trim(undashed);
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
-    if (error != std::errc() || end != digits.data() + digits.size()) {
+    const auto value = ParseInteger<std::uint64_t>(Trim(undashed), 16);
+    if (!value) {
         Log::Exception(std::invalid_argument("Invalid Network Id Format " + undashed));
         return {};
     }
-    return {static_cast<std::uint32_t>(value >> 32), static_cast<std::uint32_t>(value)};
+    return {static_cast<std::uint32_t>(*value >> 32), static_cast<std::uint32_t>(*value)};
 }
 
 std::array<char, 17> NetworkId::ToChars() const {

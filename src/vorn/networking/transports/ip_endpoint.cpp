@@ -1,12 +1,12 @@
 #include "vorn/networking/transports/ip_endpoint.h"
 
-#include <charconv>
 #include <cstring>
 
 #include <fmt/core.h>
 #include <netdb.h>
 
 #include "vorn/engine/core/data/c_handle.h"
+#include "vorn/engine/core/data/parse_integer.h"
 #include "vorn/engine/core/data/text.h"
 
 namespace Vorn::Networking {
@@ -45,13 +45,9 @@ std::pair<std::string, std::string> IpEndpoint::SplitHostAndPort(std::string_vie
 }
 
 std::uint16_t IpEndpoint::ParsePort(std::string_view text) {
-    const std::string_view digits = Trim(text);
-    std::uint16_t port = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
-    if (error != std::errc() || end != digits.data() + digits.size()) {
-        throw std::invalid_argument(fmt::format("\"{}\" is not a port number.", text));
-    }
-    return port;
+    const auto port = ParseInteger<std::uint16_t>(Trim(text));
+    if (!port) throw std::invalid_argument(fmt::format("\"{}\" is not a port number.", text));
+    return *port;
 }
 
 std::string IpEndpoint::Address() const {

@@ -1,7 +1,6 @@
 #include "vorn/engine/core/data/guid.h"
 
-#include <charconv>
-
+#include "vorn/engine/core/data/parse_integer.h"
 #include "vorn/engine/core/data/random.h"
 #include "vorn/engine/core/data/text.h"
 
@@ -38,7 +37,9 @@ std::optional<Guid> Guid::Parse(std::string_view text) {
     const char* at = text.data();
     for (const std::size_t byte : TextOrder) {
         if (hyphenated && StartsGroup(byte) && *at++ != '-') return std::nullopt;
-        if (std::from_chars(at, at + 2, guid.bytes[byte], 16).ptr != at + 2) return std::nullopt;
+        const auto value = ParseInteger<std::uint8_t>({at, 2}, 16);
+        if (!value) return std::nullopt;
+        guid.bytes[byte] = *value;
         at += 2;
     }
     return guid;

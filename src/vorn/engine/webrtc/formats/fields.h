@@ -3,8 +3,6 @@
 // What the text formats have in common.
 
 #include <algorithm>
-#include <charconv>
-#include <optional>
 #include <string_view>
 
 #include "vorn/engine/core/fwd.h"
@@ -23,15 +21,6 @@ inline bool Skip(std::string_view& text, std::string_view prefix) {
     if (!text.starts_with(prefix)) return false;
     text.remove_prefix(prefix.size());
     return true;
-}
-
-/// Nothing unless all of `text` is a number that fits.
-template <std::unsigned_integral T>
-std::optional<T> Number(std::string_view text, int base = 10) {
-    T value{};
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value, base);
-    return result.ec == std::errc() && result.ptr == end ? std::optional(value) : std::nullopt;
 }
 
 /// Whether `text` is from `shortest` to `longest` ASCII letters, digits and characters of `others`.

@@ -4,6 +4,7 @@
 
 #include <fmt/core.h>
 
+#include "vorn/engine/core/data/parse_integer.h"
 #include "vorn/engine/core/data/text.h"
 #include "vorn/engine/webrtc/formats/fields.h"
 
@@ -17,7 +18,7 @@ constexpr std::array<std::string_view, 4> TypeNames{"host", "srflx", "prflx", "r
 bool ReadRelatedAddress(std::string_view extensions, IceCandidate& candidate) {
     if (!Skip(extensions, "raddr ")) return true;
     candidate.relatedAddress = Take(extensions);
-    const auto port = Skip(extensions, "rport ") ? Number<std::uint16_t>(Take(extensions)) : std::nullopt;
+    const auto port = Skip(extensions, "rport ") ? ParseInteger<std::uint16_t>(Take(extensions)) : std::nullopt;
     candidate.relatedPort = port.value_or(0);
     return port && IsHost(candidate.relatedAddress);
 }
@@ -28,11 +29,11 @@ std::optional<IceCandidate> ParseIceCandidate(std::string_view text) {
     text = Trim(text);
     Skip(text, "candidate:");
     const auto foundation = Take(text);
-    const auto component = Number<std::uint16_t>(Take(text));
+    const auto component = ParseInteger<std::uint16_t>(Take(text));
     const auto transport = Take(text);
-    const auto priority = Number<std::uint32_t>(Take(text));
+    const auto priority = ParseInteger<std::uint32_t>(Take(text));
     const auto address = Take(text);
-    const auto port = Number<std::uint16_t>(Take(text));
+    const auto port = ParseInteger<std::uint16_t>(Take(text));
     const auto type = Skip(text, "typ ") ? std::ranges::find(TypeNames, Take(text)) : TypeNames.end();
     if (!IsWord(foundation, "+/", 1, 32) || !component || !IsWord(transport, "-", 1, 16) || !priority ||
         !IsHost(address) || !port || type == TypeNames.end()) {

@@ -1,5 +1,6 @@
 #include "vorn/engine/webrtc/formats/ice_server_uri.h"
 
+#include "vorn/engine/core/data/parse_integer.h"
 #include "vorn/engine/core/data/text.h"
 #include "vorn/engine/webrtc/formats/fields.h"
 
@@ -15,7 +16,7 @@ bool ReadHostAndPort(std::string_view text, IceServerUri& uri) {
     if (!IsHost(uri.host) || (bracketed && !Skip(text, "]"))) return false;
     if (text.empty()) return true;
 
-    uri.port = Skip(text, ":") ? Number<std::uint16_t>(text).value_or(0) : 0;
+    uri.port = Skip(text, ":") ? ParseInteger<std::uint16_t>(text).value_or(0) : 0;
     return uri.port != 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "vorn/engine/core/data/parse_integer.h"
 #include "vorn/engine/core/data/text.h"
 #include "vorn/engine/webrtc/formats/fields.h"
 
@@ -36,7 +37,7 @@ bool ReadTokens(std::string_view text, std::vector<std::string>& tokens) {
 
 bool ReadMediaLine(std::string_view value, SdpMedia& media) {
     media.kind = Take(value);
-    const auto port = Number<std::uint16_t>(Take(value));
+    const auto port = ParseInteger<std::uint16_t>(Take(value));
     media.port = port.value_or(0);
     media.protocol = Take(value);
     return IsToken(media.kind) && port && IsToken(media.protocol) && !value.empty() &&
@@ -44,10 +45,10 @@ bool ReadMediaLine(std::string_view value, SdpMedia& media) {
 }
 
 bool ReadRtpMap(std::string_view value, SdpMedia& media) {
-    const auto payloadType = Number<std::uint8_t>(Take(value));
+    const auto payloadType = ParseInteger<std::uint8_t>(Take(value));
     const auto name = Take(value, '/');
-    const auto clockRate = Number<std::uint32_t>(Take(value, '/'));
-    const auto channels = value.empty() ? 1 : Number<std::uint32_t>(value);
+    const auto clockRate = ParseInteger<std::uint32_t>(Take(value, '/'));
+    const auto channels = value.empty() ? 1 : ParseInteger<std::uint32_t>(value);
     if (!payloadType || *payloadType > 127 || !IsToken(name) || !clockRate || !channels) return false;
     media.rtpMaps.push_back({*payloadType, std::string(name), *clockRate, *channels});
     return true;
@@ -59,7 +60,7 @@ bool ReadFingerprint(std::string_view value, SdpMedia& media) {
     if (known == DigestSizes.end()) return true;
 
     while (!value.empty()) {
-        const auto byte = Number<std::uint8_t>(Take(value, ':'), 16);
+        const auto byte = ParseInteger<std::uint8_t>(Take(value, ':'), 16);
         if (!byte) return false;
         fingerprint.digest.push_back(*byte);
     }
@@ -75,7 +76,7 @@ bool ReadSetup(std::string_view value, SdpMedia& media) {
 }
 
 bool ReadSource(std::string_view value, SdpMedia& media) {
-    media.ssrc = Number<std::uint32_t>(Take(value));
+    media.ssrc = ParseInteger<std::uint32_t>(Take(value));
     if (Skip(value, "cname:")) media.canonicalName = value;
     return media.ssrc.has_value();
 }
@@ -115,7 +116,7 @@ bool ReadLine(std::string_view line, Sdp& sdp, SdpMedia& session) {
         return sdp.media.size() < MostSections && ReadMediaLine(line, sdp.media.emplace_back(session));
     if (Skip(line, "o=")) {
         Take(line);
-        sdp.sessionId = Number<std::uint64_t>(Take(line)).value_or(0);
+        sdp.sessionId = ParseInteger<std::uint64_t>(Take(line)).value_or(0);
         return true;
     }
     return line.empty() || (line.size() >= 2 && line[1] == '=');

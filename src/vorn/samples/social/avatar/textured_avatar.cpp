@@ -56,4 +56,9 @@ const Avatars::AvatarTextureCatalogue& TexturedAvatar::Catalogue() const {
     return *Textures;
 }
 
+TexturedAvatar* LocalSkinOf(const Avatars::AvatarManager* manager) {
+    const auto* avatar = manager ? manager->LocalAvatar() : nullptr;
+    return avatar ? avatar->Object().Find<TexturedAvatar>() : nullptr;
+}
+
 }  // namespace Vorn::Samples

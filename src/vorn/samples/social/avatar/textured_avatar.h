@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vorn/avatars/avatar.h"
+#include "vorn/avatars/avatar_manager.h"
 #include "vorn/avatars/catalogues/avatar_texture_catalogue.h"
 
 namespace Vorn::Samples {
@@ -47,5 +48,8 @@ private:
     std::string uuid;
     std::shared_ptr<Texture> cached;
 };
+
+/// The `TexturedAvatar` of the local avatar. Null when it, the avatar or the manager is missing.
+TexturedAvatar* LocalSkinOf(const Avatars::AvatarManager* manager);
 
 }  // namespace Vorn::Samples

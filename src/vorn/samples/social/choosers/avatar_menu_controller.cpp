@@ -4,11 +4,6 @@
 
 namespace Vorn::Samples {
 
-TexturedAvatar* LocalSkinOf(const Avatars::AvatarManager* manager) {
-    const auto* avatar = manager ? manager->LocalAvatar() : nullptr;
-    return avatar ? avatar->Object().Find<TexturedAvatar>() : nullptr;
-}
-
 void AvatarMenuController::ChangeAvatar(const ObjectTemplate& recipe) const {
     if (!manager) return ReportMissing(*this, "AvatarManager");
     manager->CreateLocalAvatar(recipe);

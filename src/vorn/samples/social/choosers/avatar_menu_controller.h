@@ -5,9 +5,6 @@
 
 namespace Vorn::Samples {
 
-/// The `TexturedAvatar` of the local avatar. Null when it, the avatar or the manager is missing.
-TexturedAvatar* LocalSkinOf(const Avatars::AvatarManager* manager);
-
 /// Lets buttons choose the local avatar.
 class AvatarMenuController final : public Component {
 public:
