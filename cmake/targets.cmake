@@ -17,6 +17,15 @@ function(vorn_library name)
     install(TARGETS ${target} EXPORT vorn)
 endfunction()
 
+# vorn_internal_library(<name> SOURCES <file>... [PUBLIC <library>...] [PRIVATE <library>...])
+#
+# A library that is not installed: the application's vorn_app_<folder>, or the tests' test_support_<folder>.
+function(vorn_internal_library name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;PUBLIC;PRIVATE")
+    add_library(${name} STATIC ${arg_SOURCES})
+    target_link_libraries(${name} PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE} fmt::fmt)
+endfunction()
+
 # vorn_check_leaks(<program>)
 #
 # Under AddressSanitizer, has a program report our own leaks and not those of the system's drivers.

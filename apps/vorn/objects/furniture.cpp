@@ -11,7 +11,7 @@ using namespace Primitives;
 
 constexpr float BoardScale = 2;
 
-SceneObject& Enlarged(SceneObject& panel, float scale) {
+SceneObject& ScaledUp(SceneObject& panel, float scale) {
     panel.GetTransform().SetLocalScale(panel.GetTransform().LocalScale() * scale);
     return panel;
 }
@@ -57,7 +57,7 @@ SceneObject& AddTable(SceneObject& parent, const Vector3& place, const Vector2& 
 }
 
 void AddTableLabel(SceneObject& table, float x, float depth, std::string name, std::string hint) {
-    SceneObject& panel = Enlarged(AddSign(table, name + " Label", {0.28F, 0.128F}), 1.55F);
+    SceneObject& panel = ScaledUp(AddSign(table, name + " Label", {0.28F, 0.128F}), 1.55F);
     panel.GetTransform().SetLocalPose({x, TableHeight - 0.095F, -depth / 2 - 0.055F}, Euler(25, 0, 0));
     panel.Require<ColumnLayout>().padding.x = Metrics::Gap;
     SceneObject& lines = AddLines(panel);
@@ -70,7 +70,7 @@ SceneObject& AddBoard(SceneObject& parent, std::string name, const Vector3& plac
         AddShape(parent, name + " Stand", BoardFrame(metres * BoardScale, place.y), {}, place).Object();
     // Only half-way: turned fully, it looks skewed at the side of a flat screen.
     stand.GetTransform().SetRotation(LookRotation(stand.GetTransform().Position() * Vector3(0.5F, 0, 1)));
-    return Enlarged(AddPanel(stand, std::move(name), metres), BoardScale);
+    return ScaledUp(AddPanel(stand, std::move(name), metres), BoardScale);
 }
 
 SceneObject& AddGuide(SceneObject& parent, const Vector3& place, std::string title, std::string text) {

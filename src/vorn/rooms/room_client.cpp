@@ -102,7 +102,7 @@ void RoomClient::DiscoverRooms(std::string joincode) {
 
 void RoomClient::GetBlob(std::string room, std::string uuid, std::function<void(const std::string&)> callback) {
     const Blob request{.room = std::move(room), .uuid = std::move(uuid)};
-    blobCallbacks.try_emplace(request.GetKey(), std::move(callback));
+    blobCallbacks.emplace(request.GetKey(), std::move(callback));
     SendToServer({"GetBlob", request});
 }
 

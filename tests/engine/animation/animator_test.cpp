@@ -94,5 +94,17 @@ TEST_F(AnimatorTest, WeightsHoldSteadyAndGoalsLastOneFrame) {
     EXPECT_THAT(arm.hand->Position(), IsNear(FromShoulder({0.55F, 0, 0})));
 }
 
+TEST_F(AnimatorTest, ABoneThatIsTurnedBetweenFramesKeepsItsNewPose) {
+    puppeteer.goals = {.look = {body.PointToWorld({1, 1.7F, 0}), 1}};
+    Step();
+    animator.head->SetLocalRotation(Euler(20, 0, 0));
+    arm.hand->SetLocalRotation(Euler(0, 0, 30));
+    Step();
+    puppeteer.goals.reset();
+    Step();
+    EXPECT_THAT(animator.head->LocalRotation(), IsTurnedLike(Euler(20, 0, 0)));
+    EXPECT_THAT(arm.hand->LocalRotation(), IsTurnedLike(Euler(0, 0, 30)));
+}
+
 }  // namespace
 }  // namespace Vorn::Testing

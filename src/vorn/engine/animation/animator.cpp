@@ -54,20 +54,21 @@ void Animator::ApplyBlends() const {
 void Animator::FollowGoals() {
     for (const auto* bone :
          {&head, &leftArm.upper, &leftArm.lower, &leftArm.hand, &rightArm.upper, &rightArm.lower, &rightArm.hand}) {
-        if (*bone) poseBeforeGoals.emplace_back(*bone, (*bone)->LocalRotation());
+        if (*bone) turns.push_back({.bone = *bone, .before = (*bone)->LocalRotation()});
     }
     const Goals due = std::exchange(goals, {});
     if (head) Look(*head, due.look, GetTransform());
     Reach(leftArm, due.leftHand, GetTransform());
     Reach(rightArm, due.rightHand, GetTransform());
+    for (Turn& turn : turns) turn.after = turn.bone->LocalRotation();
 }
 
 void Animator::UndoGoals() {
     // Starting from last frame's result, a part weight would creep up to a whole one, and the arms would twist.
-    for (const auto& [bone, rotation] : poseBeforeGoals) {
-        if (bone) bone->SetLocalRotation(rotation);
+    for (const auto& [bone, before, after] : turns) {
+        if (bone && bone->LocalRotation() == after) bone->SetLocalRotation(before);
     }
-    poseBeforeGoals.clear();
+    turns.clear();
 }
 
 }  // namespace Vorn::Engine

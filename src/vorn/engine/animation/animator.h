@@ -45,6 +45,13 @@ public:
 private:
     friend class Animation;
 
+    /// What the goals did to a bone's local rotation. It is undone unless someone else has turned the bone since.
+    struct Turn {
+        Ref<Transform> bone;
+        Quaternion before;
+        Quaternion after;
+    };
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -54,7 +61,7 @@ private:
     void UndoGoals();
 
     std::map<std::string, float, std::less<>> parameters;
-    std::vector<std::pair<Ref<Transform>, Quaternion>> poseBeforeGoals;
+    std::vector<Turn> turns;
 };
 
 }  // namespace Vorn::Engine

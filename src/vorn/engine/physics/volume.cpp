@@ -54,7 +54,7 @@ std::optional<Hit> EnterCapsule(const Vector3& origin, const Vector3& direction,
     if (glm::distance(origin, glm::clamp(origin, -top, top)) < radius) return std::nullopt;
 
     const Vector3 flatten{1, 0, 1};
-    const auto side = EnterSphere(origin * flatten, direction * flatten, radius);
+    auto side = EnterSphere(origin * flatten, direction * flatten, radius);
     if (side && std::abs(origin.y + direction.y * side->distance) <= top.y) return side;
 
     const auto upper = EnterSphere(origin - top, direction, radius);

@@ -151,9 +151,9 @@ TCPConnection::TCPConnection(const IpEndpoint& remote)
 
 TCPConnection::TCPConnection(Socket accepted) : TCPConnection(std::make_shared<Link>(std::move(accepted))) {}
 
-TCPConnection::TCPConnection(std::shared_ptr<Link> link) : link(link) {
+TCPConnection::TCPConnection(std::shared_ptr<Link> made) : link(std::move(made)) {
     Log::Info(link->name + " Created.");
-    IoThreads::Start([link] { link->Run(); }, [link] { link->Stop(); });
+    IoThreads::Start([link = link] { link->Run(); }, [link = link] { link->Stop(); });
 }
 
 TCPConnection::~TCPConnection() {

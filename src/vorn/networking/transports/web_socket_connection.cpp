@@ -118,7 +118,8 @@ private:
             if (error == websocket::error::closed) co_return Finish();
             if (error) throw boost::system::system_error(error);
 
-            for (ByteView input(buffer.data(), count); MessageHandle message = reader.Read(input);) {
+            ByteView input(buffer.data(), count);
+            while (MessageHandle message = reader.Read(input)) {
                 if (!input.empty() || !stream.is_message_done()) {
                     Log::Info("Unexpected message fragmentation across WebSocket frames.");
                 }

@@ -150,8 +150,8 @@ MeshData Torus(float radius, float tubeRadius, int segments) {
 MeshData Lathe(std::span<const Vector2> profile, int segments) {
     std::vector<Ring> rings;
     for (std::size_t i = 0; i < profile.size(); ++i) {
-        const Vector2 before = profile[i > 0 ? i - 1 : i];
-        const Vector2 after = profile[std::min(i + 1, profile.size() - 1)];
+        const Vector2& before = profile[i > 0 ? i - 1 : i];
+        const Vector2& after = profile[std::min(i + 1, profile.size() - 1)];
         const Vector2 tangent = Normalized(profile[i] - before) + Normalized(after - profile[i]);
         rings.push_back({profile[i], Normalized(Vector2(tangent.y, -tangent.x))});
     }
