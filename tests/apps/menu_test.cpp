@@ -418,11 +418,14 @@ TEST_F(MenuTest, ASceneChangeTakesEveryoneAlongAndTheMenuStaysOpen) {
     EXPECT_EQ(bob.Room()["scene-name"], "Start");
 
     Open(ann);
+    Look();  // From here on there is a device to take pictures with.
     Click({"Scenes", "Boids"});
     ASSERT_TRUE(StepUntil([&] { return bob.Room()["scene-name"] == "Boids"; }));
     EXPECT_EQ(world.ActiveScene().Name(), "Boids");
     EXPECT_EQ(bob.Room()["scene-path"], "scenes/boids");
-    EXPECT_TRUE(world.ActiveScene().Find<SceneInfo>()->screenshot);
+    const auto picture = world.ActiveScene().Find<SceneInfo>()->screenshot;
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Pixels().At(0, 0).a, 1);
     Look();
 
     bob.Room().Set("scene-name", "Questionnaire");

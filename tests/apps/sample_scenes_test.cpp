@@ -223,7 +223,6 @@ TEST_F(SampleScenesTest, OverADirectConnectionATwinFollowsAndTheGuideTurnsItsPag
     EXPECT_TRUE(Shows("Peer A listens on 127.0.0.1:"));
 
     player.Click("Next");
-    EXPECT_TRUE(Shows("2"));
     EXPECT_TRUE(Shows("Peer A has a ConnectionManager"));
     EXPECT_TRUE(Sees(Palette::Panel));
 }

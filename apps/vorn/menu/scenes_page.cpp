@@ -33,7 +33,7 @@ void BuildScenesPage(const Pages& pages) {
     RawImage& picture = AddPicture(grid, "This Scene", TileSize);
     EachFrame(grid, [&picture] { picture.texture = PictureOfActiveScene(); });
     AddSpacer(page);
-    AddNote(page, "Everyone in your room comes along.");
+    AddNote(page, "Everyone in your room comes along. The picture is where you are now.");
 }
 
 }  // namespace Vorn::App

@@ -38,7 +38,7 @@ private:
 
 Label& AddNumber(SceneObject& row, std::string text) {
     Label& label = AddLabel(row, std::move(text), Anchor::Center);
-    PlacementOf(label) = Placement::Width(32);
+    PlacementOf(label) = Placement::Fixed({32, Metrics::Target});
     return label;
 }
 

@@ -9,7 +9,7 @@ namespace Vorn::App {
 void AddSceneInfo(Scene& scene) {
     scene.AddObject("Scene Info", [](SceneObject& object) {
         // Over the heads and menus of those who have just arrived.
-        object.GetTransform().SetPose({0, 2.4F, 0.2F}, Euler(10, 0, 0));
+        object.GetTransform().SetPose({0, 2.6F, 0.2F}, Euler(10, 0, 0));
         object.Add<Camera>().SetEnabled(false);
         object.Add<Samples::SceneInfo>();
     });
