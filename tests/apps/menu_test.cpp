@@ -199,6 +199,7 @@ TEST_F(MenuTest, OneCreatesARoomOneFindsItOneTypesItsCodeAndLeaves) {
     Look();
     Click({"New room"});
     Look();
+    EXPECT_EQ(log.Count("Using "), 0) << "the fireworks box stands behind that button";
     Type("Den 2");
     Click({"Create"});
     ASSERT_TRUE(ComesToShow("Den 2"));

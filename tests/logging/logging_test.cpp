@@ -166,6 +166,22 @@ TEST_F(LoggingTest, APeersLastRecordsLeaveWithIt) {
     EXPECT_THAT(Finish("User")["last"], ElementsAre(1));
 }
 
+TEST_F(LoggingTest, WhatIsLoggedOnTheWayOutReachesACollectorThatGoesAlong) {
+    struct Farewell final : Component {
+        void OnCreate() override { logger.emplace(*this); }
+        void OnDestroy() override { logger->Log("farewell"); }
+        std::optional<UserEventLogger> logger;
+    };
+    SceneObject& study = AddObject("study", [](SceneObject& object) {
+        object.Add<Farewell>();
+        object.Add<LogManager>();
+        object.Add<LogCollector>().StartCollection();
+    });
+    Step(1, 0ms);
+    study.DestroyNow();
+    EXPECT_THAT(ReadFile(FileOf("User")), HasSubstr("farewell"));
+}
+
 TEST_F(LoggingTest, ThreadsMayLogWhileTheManagerIsDestroyed) {
     AddLocalLog();
     std::vector<std::jthread> threads;

@@ -307,5 +307,15 @@ TEST_F(TransportsTest, ConnectionsMadeAndDroppedLeaveNothingBehind) {
     EXPECT_THAT(log.TakeErrors(), testing::Each(HasSubstr("reset by peer")));
 }
 
+TEST_F(TransportsTest, AnEndedConnectionHoldsNoDescriptorWhileItsRouterKeepsIt) {
+    const auto listener = Socket::Listen(IpEndpoint::Resolve(Local, "0"), 1);
+    const Interrupter never;
+    const int before = ProcessUsage::Of().descriptors;
+    const TCPConnection connection(listener.LocalEndpoint());
+    listener.Accept(never);
+    ASSERT_TRUE(WaitUntil([&] { return connection.HasEnded(); }));
+    EXPECT_EQ(ProcessUsage::Of().descriptors, before);
+}
+
 }  // namespace
 }  // namespace Vorn::Testing

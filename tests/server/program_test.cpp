@@ -102,6 +102,13 @@ TEST_F(ServerProgramTest, RunningOutOfDescriptorsNeitherEndsNorSpinsIt) {
     Launch({}, "ulimit -n 32");
     RoomClient& early = AddClient();
     CreateRoom(early);
+
+    // A sanitizer needs a pipe to check a type for the first time, so one peer comes and goes while there still is one.
+    RoomClient& passerBy = AddClient();
+    Join(passerBy, early);
+    passerBy.Object().DestroyNow();
+    ASSERT_TRUE(StepUntil([&] { return early.Peers().empty(); }));
+
     std::list<RawPeer> crowd;
     for (int i = 0; i < 40; ++i) crowd.emplace_back(address);
     program->AwaitLine("Cannot accept more peers");

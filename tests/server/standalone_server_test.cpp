@@ -202,8 +202,8 @@ TEST_F(StandaloneServerTest, BadRequestsAndOversizedRecordsAreRefused) {
 
     for (const char* uuid : {"1", "2", "3", "4", "4", "5"}) {
         rogue.Request({"SetBlob", Blob{witness.Room().UUID(), uuid, std::string(13 << 20, 'x')}});
+        Witness(rogue, witness);
     }
-    Witness(rogue, witness);
     EXPECT_EQ(log.Count(": refused a blob"), 1);
     EXPECT_EQ(ReadBlob(witness, witness.Room().UUID(), "5"), "");
 }
@@ -243,15 +243,57 @@ TEST_F(StandaloneServerTest, AReaderThatFallsBehindIsDroppedAndNobodyElseLosesAM
 TEST_F(StandaloneServerTest, SwollenRoomsCannotCrowdOthersOutOfTheListing) {
     RoomClient& host = AddClient();
     CreateRoom(host, "Modest", true);
+    const std::string swollen(160'000, '\1');  // Six times as long in JSON.
     std::list<RawPeer> rogues;
     for (int i = 0; i < 6; ++i) {
-        rogues.emplace_back(TcpAddress())
-            .Request({"Join", JoinRequest{.name = std::string(1'000'000, 'A'), .publish = true}});
+        rogues.emplace_back(TcpAddress()).Request({"Join", JoinRequest{.name = swollen, .publish = true}});
     }
     ASSERT_TRUE(StepUntil([&] { return log.Count(" joined room ") == 7; }));
     const auto names = Discover(host);
     EXPECT_EQ(names.size(), 3U);
     EXPECT_EQ(names.back(), "Modest");
+}
+
+TEST_F(StandaloneServerTest, SwollenPeersAreBoundedTogetherAndKeepNobodyOut) {
+    RoomClient &host = AddClient(), &guest = AddClient();
+    CreateRoom(host);
+    std::list<RawPeer> rogues;
+    for (int i = 0; i < 5; ++i) {
+        RawPeer& rogue = rogues.emplace_back(TcpAddress());
+        rogue.Join(host.Room());
+        rogue.record.properties.Set("fat", std::string(1'048'300, 'x'));  // Four leave some 400 bytes.
+        rogue.Request({"UpdatePeer", rogue.record});
+        Witness(rogue, host);
+    }
+    EXPECT_EQ(log.Count("above 4 MiB"), 1);
+    rogues.back().Join(host.Room());
+    Witness(rogues.back(), host);
+    EXPECT_EQ(log.Count("refused a join"), 1);
+
+    guest.Me().Set("name", std::string(800, 'x'));
+    Join(guest, host);
+}
+
+TEST_F(StandaloneServerTest, AKilledPeersLastWordsArriveThoughAWriteToItFailsFirst) {
+    RoomClient& witness = AddClient();
+    CreateRoom(witness);
+    std::optional<RawPeer> leaver(TcpAddress()), killed(TcpAddress());
+    for (RawPeer* peer : {&*leaver, &*killed}) {
+        peer->Join(witness.Room());
+        Witness(*peer, witness);
+    }
+
+    // The server logs a leaving right before it tells the room, and reads nothing in between.
+    const std::string lastWords = Frame(Postbox::UsualId, PostboxOf(witness).context.componentId, "last");
+    const Log::Sink capture = Log::SetSink([&](Log::Level, std::string_view entry) {
+        if (!killed || entry.find("was disconnected") == std::string_view::npos) return;
+        killed->Write(lastWords);
+        killed.reset();
+    });
+    leaver.reset();
+    EXPECT_TRUE(StepUntil([&] { return witness.Peers().empty(); }));
+    Log::SetSink(capture);
+    EXPECT_THAT(PostboxOf(witness).received, ElementsAre("last"));
 }
 
 TEST_F(StandaloneServerTest, ASilentPeerLeavesItsRoomAndMayJoinAgain) {

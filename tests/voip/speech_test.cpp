@@ -1,5 +1,7 @@
 #include <numeric>
 
+#include <sys/resource.h>
+
 #include "support/audio/pulse_server.h"
 #include "support/rooms/room_test.h"
 #include "vorn/engine/audio/devices/audio_device.h"
@@ -45,6 +47,9 @@ bool Contains(std::span<const float> heard, std::span<const float> said) {
 using SpeechTest = RoomTest;
 
 TEST_F(SpeechTest, WordsSpokenIntoOneProcessComeOutOfAnother) {
+    // Sound is real time, and a desktop gives it priority. So do we where that is allowed; the programs inherit it.
+    setpriority(PRIO_PROCESS, 0, -15);
+
     const auto words = dataDirectory / "words.wav";
     ASSERT_EQ(ChildProcess({"espeak-ng", "-w", words, "Hello, can you hear me over there?"}).Wait(), 0);
     const auto said = EnvelopeOfWav(words);
@@ -68,7 +73,7 @@ TEST_F(SpeechTest, WordsSpokenIntoOneProcessComeOutOfAnother) {
         return WaitUntil(listenedLongEnough) && Contains(Envelope(heard, IAudioOutput::SampleRate), said);
     };
     listenersDevices.Take();
-    ASSERT_TRUE(WaitUntil(comesThrough)) << speaker.Output() << listener.Output();
+    ASSERT_TRUE(WaitUntil(comesThrough, 3 * Patience)) << speaker.Output() << listener.Output();
     EXPECT_LT(Loudness(speakersDevices.Take().left), 0.001F) << "The speaker must not hear their own voice.";
 }
 

@@ -21,8 +21,8 @@ constexpr Vector2 NameSize{900, 110};
 constexpr float BadgeSide = 110;
 constexpr Color SignColor = Palette::Panel.WithAlpha(0.88F);
 
-/// Keeps a head out of the player's view while the player's eyes are inside it: always the local avatar's, and also
-/// that of someone who stands on the same spot, as all do when they arrive.
+/// Keeps what the player's eyes are inside of out of their view: the local avatar's head, and the whole avatar of
+/// someone who stands on the same spot, as all do when they arrive.
 class HeadHider final : public Component {
     static constexpr float TooNear = 0.4F;
 
@@ -30,8 +30,10 @@ class HeadHider final : public Component {
         const auto* avatar = Object().FindInAncestors<Avatars::Avatar>();
         const bool hide = avatar->IsLocal || IsAroundViewer();
         if (std::exchange(hidden, hide) == hide) return;
-        for (auto* renderer : Object().FindAllInSubtree<Renderer>(Inactive::Include)) {
-            renderer->Object().layer = hide ? PlayerRig::OwnHeadLayer : Layers::Default;
+        const SceneObject& inTheWay = avatar->IsLocal ? Object() : avatar->Object();
+        for (auto* renderer : inTheWay.FindAllInSubtree<Renderer>(Inactive::Include)) {
+            int& layer = renderer->Object().layer;
+            if (layer != Layers::UI) layer = hide ? PlayerRig::OwnHeadLayer : Layers::Default;
         }
         if (!avatar->IsLocal) return;
         // What a camera leaves out casts no shadow for it, and no shadow is better than a headless one.

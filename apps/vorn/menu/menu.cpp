@@ -1,5 +1,6 @@
 #include "vorn/menu/menu.h"
 
+#include "vorn/engine/physics/collider.h"
 #include "vorn/menu/marker.h"
 #include "vorn/menu/pages.h"
 #include "vorn/menu/wrist_button.h"
@@ -56,6 +57,12 @@ void FillSidebar(SceneObject& sidebar, const Pages& pages) {
 
 void BuildWindow(SceneObject& window, SocialMenu& menu, NameManager& names) {
     MakePanel(window, MenuSize);
+    // Pointers pass through a trigger, but the mouse's ray for using things stops at it: a click on the menu is not
+    // also one on the toy behind it.
+    auto& shield = window.Add<BoxCollider>();
+    shield.size = Vector3(MenuSize, 0.01F) / window.GetTransform().LocalScale();
+    shield.isTrigger = true;
+
     SceneObject& body = AddRow(window, "Body");
     PlacementOf(body) = {};
     body.Require<LayoutGroup>().spacing = SidebarGap;

@@ -99,6 +99,7 @@ void LogManager::OnDisable() {
 }
 
 void LogManager::OnDestroy() {
+    Log::Guard([this] { Forward(); });  // Those destroyed along with it may have had last words.
     events->Close();
 }
 

@@ -29,10 +29,16 @@ public:
 private:
     friend class RoomService;
 
+    void SetPeer(Rooms::Messages::PeerInfo record) {
+        peer = std::move(record);
+        peerSize = ToJson(peer).size();
+    }
+
     std::string name;
     Bytes unfinishedFrame;
     Messaging::NetworkId answerTo;
     Rooms::Messages::PeerInfo peer;
+    std::size_t peerSize = 0;  ///< As JSON.
     Room* room = nullptr;
     bool heardSinceSweep = false;
     std::chrono::steady_clock::time_point lastHeard;

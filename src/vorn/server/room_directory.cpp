@@ -10,8 +10,7 @@ using Rooms::Messages::RoomInfo;
 
 constexpr std::size_t LongestListing = 2 << 20;
 
-/// What an entry costs beyond its text, so that a flood of empty ones is bounded too.
-constexpr std::size_t EntryOverhead = 16;
+/// What a blob costs beyond its text, so that a flood of empty ones is bounded too.
 constexpr std::size_t BlobOverhead = 128;
 
 std::string NewJoinCode() {
@@ -25,21 +24,21 @@ std::string NewJoinCode() {
     return code;
 }
 
-std::size_t SizeOf(const RoomInfo& room) {
-    std::size_t size = room.name.size() + room.uuid.size() + EntryOverhead;
-    for (const auto& [key, value] : room) size += key.size() + value.size() + EntryOverhead;
-    return size;
-}
-
 }  // namespace
 
-bool Room::KeepBlob(std::string uuid, std::string text) {
+void Room::Describe(std::string name, Dictionaries::SerializableDictionary properties) {
+    info.name = std::move(name);
+    info.properties = std::move(properties);
+    infoSize = ToJson(info).size();
+}
+
+bool Room::KeepBlob(std::string uuid, std::string frame) {
     const auto known = blobs.find(uuid);
     const std::size_t freed = known != blobs.end() ? uuid.size() + known->second.size() + BlobOverhead : 0;
-    const std::size_t total = blobBytes - freed + uuid.size() + text.size() + BlobOverhead;
+    const std::size_t total = blobBytes - freed + uuid.size() + frame.size() + BlobOverhead;
     if (total > MostBlobBytes) return false;
     blobBytes = total;
-    blobs.insert_or_assign(std::move(uuid), std::move(text));
+    blobs.insert_or_assign(std::move(uuid), std::move(frame));
     return true;
 }
 
@@ -57,12 +56,14 @@ Room& RoomDirectory::Create(std::string uuid, std::string name, bool publish) {
     if (uuid.empty()) uuid = Guid::New().ToString();
     Room& room = byUuid[uuid];
     room.info.uuid = std::move(uuid);
-    room.info.name = std::move(name);
     room.info.publish = publish;
-    room.info.properties.Set("ice-servers", iceServers);
     do {
         room.info.joincode = NewJoinCode();
     } while (!byCode.emplace(room.info.joincode, &room).second);
+
+    Dictionaries::SerializableDictionary properties;
+    properties.Set("ice-servers", iceServers);
+    room.Describe(std::move(name), std::move(properties));
     return room;
 }
 
@@ -74,7 +75,7 @@ void RoomDirectory::Remove(const Room& room) {
 std::vector<RoomInfo> RoomDirectory::Published() const {
     std::multimap<std::size_t, const RoomInfo*> bySize;
     ForEach([&bySize](const Room& room) {
-        if (room.info.publish) bySize.emplace(SizeOf(room.info), &room.info);
+        if (room.info.publish) bySize.emplace(room.infoSize, &room.info);
     });
 
     std::vector<RoomInfo> listing;

@@ -11,11 +11,16 @@ class Client;
 struct Room {
     static constexpr std::size_t MostBlobBytes = 64 << 20;
 
+    void Describe(std::string name, Dictionaries::SerializableDictionary properties);
+
     /// Tells whether there was space for it.
-    bool KeepBlob(std::string uuid, std::string text);
+    bool KeepBlob(std::string uuid, std::string frame);
 
     Rooms::Messages::RoomInfo info;
+    std::size_t infoSize = 0;      ///< As JSON.
     std::vector<Client*> members;  ///< In the order they joined.
+
+    /// Each as the finished frame of its answer, since anyone may ask for it any number of times.
     std::map<std::string, std::string> blobs;
     std::size_t blobBytes = 0;
 };

@@ -28,6 +28,19 @@ Record BoundedRecord(const Message& request) {
     return request.Args<Record>();
 }
 
+ByteSpan BytesOf(std::string& text) {
+    return {reinterpret_cast<std::uint8_t*>(text.data()), text.size()};
+}
+
+/// It still lacks the object id of its receiver.
+std::string FrameOf(const Message& answer) {
+    std::string frame(LengthSize + HeaderSize, '\0');
+    AppendJson(frame, answer);
+    Packing::GetBytes(static_cast<std::int32_t>(frame.size() - LengthSize), BytesOf(frame), 0);
+    WriteNumber<ComponentId>(BytesOf(frame), LengthSize + NetworkId::Size, RoomServerComponentId);
+    return frame;
+}
+
 }  // namespace
 
 RoomService::RoomService(std::string iceServers) : rooms(std::move(iceServers)), sessionId(Guid::New().ToString()) {}
@@ -149,17 +162,26 @@ void RoomService::Join(Client& client, const JoinRequest& request) {
         Enter(client, rooms.Create(request.uuid, request.name, request.publish), request.peer);
     } else if (std::ranges::any_of(room->members, holdsUuid)) {
         Reject(client, request, "A peer with that uuid is already in the room.");
+    } else if (!HasSpace(*room, client, request.peer)) {
+        Reject(client, request, "The room has no space for a peer record that large.");
     } else if (room != client.room) {
         Enter(client, *room, request.peer);
     } else {
-        if (request.peer.IsSamePeer(client.peer)) client.peer = request.peer;
+        if (request.peer.IsSamePeer(client.peer)) client.SetPeer(request.peer);
         SendRoomState(client);
     }
 }
 
+bool RoomService::HasSpace(const Room& room, const Client& client, const PeerInfo& record) {
+    std::size_t size = ToJson(record).size();
+    if (size <= OrdinaryRecord) return true;
+    for (const Client* member : room.members) size += member != &client ? member->peerSize : 0;
+    return size <= MostPeerBytesInRoom;
+}
+
 void RoomService::Enter(Client& client, Room& room, const PeerInfo& record) {
     Leave(client, "left");
-    client.peer = record;
+    client.SetPeer(record);
     client.room = &room;
     room.members.push_back(&client);
     Log::Info(fmt::format("{} joined room \"{:.64}\" ({} there)", client.Name(), room.info.name, room.members.size()));
@@ -185,16 +207,18 @@ void RoomService::Dismiss(Client& client, std::string_view how) {
 
 void RoomService::UpdatePeer(Client& client, PeerInfo record) {
     if (client.room && !record.IsSamePeer(client.peer)) return LogRefusal(client, "a record that is not its own");
+    if (client.room && !HasSpace(*client.room, client, record)) {
+        return LogRefusal(client, "a record that would take its room's above 4 MiB");
+    }
     client.answerTo = record.networkId;
-    client.peer = std::move(record);
+    client.SetPeer(std::move(record));
     if (client.room) Send(client.room->members, {"UpdatePeer", client.peer});
 }
 
 void RoomService::UpdateRoom(const Client& client, RoomInfo record) {
     // No offence: the old room's record can follow right behind a request to join another.
     if (!client.room || record.uuid != client.room->info.uuid) return;
-    client.room->info.name = std::move(record.name);
-    client.room->info.properties = std::move(record.properties);
+    client.room->Describe(std::move(record.name), std::move(record.properties));
     Send(client.room->members, {"UpdateRoom", client.room->info});
 }
 
@@ -208,16 +232,18 @@ void RoomService::DiscoverRooms(Client& client, DiscoverRoomsRequest request) {
     Send(client, {"Rooms", response});
 }
 
-void RoomService::GetBlob(Client& client, Blob blob) {
-    const Room* room = rooms.FindByUuid(blob.room);
-    blob.blob = room && room->blobs.contains(blob.uuid) ? room->blobs.at(blob.uuid) : std::string();
-    Send(client, {"Blob", blob});
+void RoomService::GetBlob(Client& client, const Blob& blob) {
+    if (Room* room = rooms.FindByUuid(blob.room); room && room->blobs.contains(blob.uuid)) {
+        SendFrame(client, room->blobs.at(blob.uuid));
+    } else {
+        Send(client, {"Blob", Blob{blob.room, blob.uuid}});
+    }
 }
 
-void RoomService::SetBlob(const Client& client, Blob blob) {
+void RoomService::SetBlob(const Client& client, const Blob& blob) {
     if (!client.room || client.room->info.uuid != blob.room) {
         LogRefusal(client, "a blob for a room that it is not in");
-    } else if (!client.room->KeepBlob(std::move(blob.uuid), std::move(blob.blob))) {
+    } else if (!client.room->KeepBlob(blob.uuid, FrameOf({"Blob", blob}))) {
         LogRefusal(client, "a blob that would take its room's above 64 MiB");
     }
 }
@@ -237,19 +263,17 @@ void RoomService::SendRoomState(Client& client) {
 }
 
 void RoomService::Send(std::span<Client* const> clients, const Message& answer) {
-    std::string text(LengthSize + HeaderSize, '\0');
-    AppendJson(text, answer);
-    const ByteSpan frame(reinterpret_cast<std::uint8_t*>(text.data()), text.size());
-    Packing::GetBytes(static_cast<std::int32_t>(frame.size() - LengthSize), frame, 0);
-    WriteNumber<ComponentId>(frame, LengthSize + NetworkId::Size, RoomServerComponentId);
-    for (Client* client : clients) {
-        client->answerTo.ToBytes(frame, LengthSize);
-        client->Deliver(frame);
-    }
+    std::string frame = FrameOf(answer);
+    for (Client* client : clients) SendFrame(*client, frame);
 }
 
 void RoomService::Send(Client& client, const Message& answer) {
     Send(std::array{&client}, answer);
+}
+
+void RoomService::SendFrame(Client& client, std::string& frame) {
+    client.answerTo.ToBytes(BytesOf(frame), LengthSize);
+    client.Deliver(AsBytes(frame));
 }
 
 }  // namespace Vorn::Server

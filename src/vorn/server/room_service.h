@@ -13,6 +13,11 @@ public:
     static constexpr std::int32_t LongestMessage = 16 << 20;
     static constexpr std::size_t LongestRecord = 1 << 20;
 
+    /// A joiner gets all the peer records of its room in one answer, which must not be enough to get it dropped. A
+    /// record of ordinary size is admitted all the same, so that swollen ones keep nobody out.
+    static constexpr std::size_t MostPeerBytesInRoom = 4 << 20;
+    static constexpr std::size_t OrdinaryRecord = 1 << 10;
+
     explicit RoomService(std::string iceServers = {});
 
     /// Takes the next bytes of a client's stream of frames, cut anywhere.
@@ -35,19 +40,21 @@ private:
     void HandleRequest(Client& client, ByteView payload);
     void Dispatch(Client& client, const Message& request);
     void Join(Client& client, const Rooms::Messages::JoinRequest& request);
+    static bool HasSpace(const Room& room, const Client& client, const Rooms::Messages::PeerInfo& record);
     void Enter(Client& client, Room& room, const Rooms::Messages::PeerInfo& record);
     void Leave(Client& client, std::string_view how);
     void Dismiss(Client& client, std::string_view how);
     static void UpdatePeer(Client& client, Rooms::Messages::PeerInfo record);
     static void UpdateRoom(const Client& client, Rooms::Messages::RoomInfo record);
     void DiscoverRooms(Client& client, Rooms::Messages::DiscoverRoomsRequest request);
-    void GetBlob(Client& client, Rooms::Messages::Blob blob);
-    static void SetBlob(const Client& client, Rooms::Messages::Blob blob);
+    void GetBlob(Client& client, const Rooms::Messages::Blob& blob);
+    static void SetBlob(const Client& client, const Rooms::Messages::Blob& blob);
 
     static void Reject(Client& client, const Rooms::Messages::JoinRequest& request, std::string reason);
     static void SendRoomState(Client& client);
     static void Send(std::span<Client* const> clients, const Message& answer);
     static void Send(Client& client, const Message& answer);
+    static void SendFrame(Client& client, std::string& frame);
 
     RoomDirectory rooms;
     std::string sessionId;

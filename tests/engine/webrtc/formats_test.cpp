@@ -2,6 +2,7 @@
 
 #include "vorn/engine/webrtc/formats/ice_server_uri.h"
 #include "vorn/engine/webrtc/transport/rtp_session.h"
+#include "vorn/engine/webrtc/transport/srtp_session.h"
 
 namespace Vorn::Testing {
 namespace {
@@ -58,6 +59,13 @@ TEST(SdpTest, SectionsInheritFromTheSessionAndSurviveBeingWritten) {
     EXPECT_EQ(ParseSdp(WriteSdp(*sdp)), sdp);
 }
 
+TEST(SdpTest, ASectionListsNoMoreFormatsThanThereAre) {
+    std::string text = "v=0\nm=audio 9 RTP/SAVP";
+    for (int type = 0; type < 128; ++type) text += ' ' + std::to_string(type);
+    EXPECT_TRUE(ParseSdp(text));
+    EXPECT_FALSE(ParseSdp(text + " 9"));
+}
+
 TEST(RtpTest, FindsThePayloadBetweenExtensionAndPaddingOrNotAtAll) {
     Bytes bytes{0xB1, 0x89, 0x12, 0x34, 0, 0, 1, 0, 0, 0, 0, 7,  // header
                 0,    0,    0,    8,                             // one contributing source
@@ -100,6 +108,18 @@ TEST(RtpSessionTest, CountsLossAcrossTheWrapOfTheSequenceNumbers) {
     EXPECT_THAT(session.NextReport(now + 1s).receptions,
                 ElementsAre(RtcpReport::Reception{2, 256 * 3 / 8, 3, 65540, 0, 0x1234'5678, 65536}));
     EXPECT_EQ(session.NextReport(now).receptions[0].fractionLost, 0);
+}
+
+TEST(SrtpSessionTest, APeerCannotOpenSourcesWithoutEnd) {
+    SrtpSession sender({.isClient = true}), receiver({.isClient = false});
+    std::uint16_t number = 0;
+    const auto passes = [&](std::uint32_t ssrc) {
+        Bytes packet = WriteRtp({.ssrc = ssrc, .sequenceNumber = ++number, .payload = AsBytes("sound")});
+        return sender.Protect(packet) && receiver.Unprotect(packet);
+    };
+    for (std::uint32_t ssrc = 1; ssrc <= SrtpSession::MostSources; ++ssrc) EXPECT_TRUE(passes(ssrc));
+    EXPECT_FALSE(passes(1000));
+    EXPECT_TRUE(passes(1));
 }
 
 }  // namespace

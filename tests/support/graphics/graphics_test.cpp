@@ -14,6 +14,8 @@ MATCHER_P2(WithinChannels, expected, tolerance, "") {
     return std::max({std::abs(off.r), std::abs(off.g), std::abs(off.b), std::abs(off.a)}) <= tolerance;
 }
 
+}  // namespace
+
 void SaveIfAsked(const Image& picture) {
     const char* directory = std::getenv("VORN_PICTURES");
     if (!directory) return;
@@ -24,8 +26,6 @@ void SaveIfAsked(const Image& picture) {
     std::filesystem::create_directories(directory);
     SavePng(picture, std::filesystem::path(directory) / name);
 }
-
-}  // namespace
 
 Image Photograph(const Camera& camera, PixelSize size) {
     if (!World::Current().FindService<IGraphicsDevice>()) World::Current().AddService<GlDevice>();

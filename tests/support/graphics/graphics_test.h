@@ -6,8 +6,10 @@
 
 namespace Vorn::Testing {
 
-/// What `camera` shows, drawn offscreen; the world gets a graphics device if it has none. When VORN_PICTURES names a
-/// directory, the picture is also saved there under the test's name, to be looked at.
+/// When VORN_PICTURES names a directory, saves `picture` there under the test's name, to be looked at.
+void SaveIfAsked(const Image& picture);
+
+/// What `camera` shows, drawn offscreen and saved if asked. The world gets a graphics device if it has none.
 Image Photograph(const Camera& camera, PixelSize size = {256, 256});
 
 /// A world that draws from the start, so that render textures are filled too.

@@ -55,6 +55,7 @@ public:
         if (sendThread.joinable()) sendThread.join();
         outbox.Abandon();
         std::exchange(socket, {}).Shutdown();
+        interrupter.Close();  // A router keeps its ended connections, however many peers come and go.
         ended = true;
 
         Log::Info(name + " Closed.");

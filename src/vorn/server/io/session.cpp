@@ -102,11 +102,15 @@ void Session::Flush() {
     if (flushDue) socket.async_wait(Socket::wait_write, [this, self = shared_from_this()](error_code) { Flush(); });
 }
 
-/// Tells whether the connection still works.
+/// Tells whether the connection is still of use.
 bool Session::WriteSome() {
     error_code error;
     Consume(socket.write_some(asio::buffer(output) + sent, error));
-    return !error || error == asio::error::would_block;
+
+    // What a peer said before it went is still to be read, and the end of that closes the session.
+    const bool peerHasGone = error == asio::error::broken_pipe || error == asio::error::connection_reset;
+    if (peerHasGone) Consume(Backlog());
+    return !error || error == asio::error::would_block || peerHasGone;
 }
 
 void Session::Consume(std::size_t count) {

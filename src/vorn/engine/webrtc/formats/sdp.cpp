@@ -14,6 +14,9 @@ using namespace Fields;
 constexpr std::size_t LongestDescription = 64 * 1024;
 constexpr std::size_t MostSections = 32;
 
+/// There are no more payload types than this, and each one listed is looked up and answered.
+constexpr std::size_t MostFormats = 128;
+
 constexpr std::array<std::string_view, 3> SetupNames{"active", "passive", "actpass"};
 
 /// Indexed by `sends + 2 * receives`.
@@ -36,7 +39,8 @@ bool ReadMediaLine(std::string_view value, SdpMedia& media) {
     const auto port = Number<std::uint16_t>(Take(value));
     media.port = port.value_or(0);
     media.protocol = Take(value);
-    return IsToken(media.kind) && port && IsToken(media.protocol) && !value.empty() && ReadTokens(value, media.formats);
+    return IsToken(media.kind) && port && IsToken(media.protocol) && !value.empty() &&
+           ReadTokens(value, media.formats) && media.formats.size() <= MostFormats;
 }
 
 bool ReadRtpMap(std::string_view value, SdpMedia& media) {

@@ -28,7 +28,14 @@ bool SrtpSession::Protect(Bytes& packet) {
 }
 
 bool SrtpSession::Unprotect(Bytes& packet) {
-    return Convert(IsRtcp(packet) ? srtp_unprotect_rtcp : srtp_unprotect, inbound.get(), packet, 0);
+    const std::size_t sourceOffset = IsRtcp(packet) ? 4 : 8;
+    if (packet.size() < sourceOffset + sizeof(std::uint32_t)) return false;
+    const auto source = ReadNumber<std::uint32_t, std::endian::big>(packet, sourceOffset);
+    if (sources.size() == MostSources && !sources.contains(source)) return false;
+
+    if (!Convert(IsRtcp(packet) ? srtp_unprotect_rtcp : srtp_unprotect, inbound.get(), packet, 0)) return false;
+    sources.insert(source);
+    return true;
 }
 
 SrtpSession::Context SrtpSession::MakeContext(const SrtpKeys& keys, bool outbound) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include <srtp2/srtp.h>
 
 #include "vorn/engine/core/data/bytes.h"
@@ -20,12 +22,15 @@ public:
     /// The one that every WebRTC endpoint must have.
     static constexpr const char* Profile = "SRTP_AES128_CM_SHA1_80";
 
+    /// The library keeps every source that it has heard from, in a list that it searches for each packet.
+    static constexpr std::size_t MostSources = 64;
+
     /// Throws `std::runtime_error` if it cannot be set up.
     explicit SrtpSession(const SrtpKeys& keys);
 
     [[nodiscard]] bool Protect(Bytes& packet);
 
-    /// False for a packet that is forged, damaged or repeated.
+    /// False for a packet that is forged, damaged or repeated, or that comes from one source too many.
     [[nodiscard]] bool Unprotect(Bytes& packet);
 
 private:
@@ -35,6 +40,7 @@ private:
 
     Context outbound;
     Context inbound;
+    std::set<std::uint32_t> sources;
 };
 
 }  // namespace Vorn::Engine

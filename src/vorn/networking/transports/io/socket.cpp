@@ -25,7 +25,14 @@ bool ShouldTryAgain() {
 Interrupter::Interrupter() : signal(eventfd(0, EFD_CLOEXEC), "Cannot make an event") {}
 
 void Interrupter::Interrupt() {
+    const std::scoped_lock lock(signalMutex);
     if (!interrupted.exchange(true)) eventfd_write(signal.Number(), 1);
+}
+
+void Interrupter::Close() {
+    const std::scoped_lock lock(signalMutex);
+    interrupted = true;
+    signal = {};
 }
 
 void Interrupter::Await(const Descriptor& descriptor, short events) const {

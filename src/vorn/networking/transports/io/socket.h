@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <system_error>
 
 #include <sys/uio.h>
@@ -23,6 +24,9 @@ public:
     void Interrupt();
     bool IsInterrupted() const { return interrupted; }
 
+    /// Gives back the descriptor, once no thread will wait again. `Interrupt` may still be called.
+    void Close();
+
     /// Waits until `descriptor` is ready for the `poll` events given. Throws `Interrupted`.
     void Await(const Descriptor& descriptor, short events) const;
 
@@ -32,6 +36,7 @@ public:
 private:
     void Poll(int descriptor, short events, int milliseconds) const;
 
+    std::mutex signalMutex;
     Descriptor signal;
     std::atomic<bool> interrupted = false;
 };
