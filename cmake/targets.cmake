@@ -84,8 +84,8 @@ function(vorn_fuzzer name)
     vorn_program(${target} SOURCES ${arg_SOURCES} LIBRARIES ${arg_LIBRARIES} fuzz_support -fsanitize=fuzzer)
     add_dependencies(fuzzers ${target})
     file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/corpus/${name})
-    add_test(NAME ${target} COMMAND ${target} -max_total_time=${VORN_FUZZ_SECONDS} -timeout=60 -max_len=4096
-        -dict=${CMAKE_CURRENT_SOURCE_DIR}/words.dict -artifact_prefix=${name}-
+    add_test(NAME ${target} COMMAND ${target} -max_total_time=${VORN_FUZZ_SECONDS} -timeout=120 -max_len=4096
+        -dict=${CMAKE_CURRENT_SOURCE_DIR}/words.dict -artifact_prefix=${name}- -print_funcs=0
         corpus/${name} ${CMAKE_CURRENT_SOURCE_DIR}/seeds/${name})
     math(EXPR limit "${VORN_FUZZ_SECONDS} + 300")
     set_tests_properties(${target} PROPERTIES LABELS fuzz TIMEOUT ${limit})

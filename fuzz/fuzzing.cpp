@@ -1,6 +1,7 @@
 #include "fuzzing.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <system_error>
 
 #include <fmt/core.h>
@@ -16,6 +17,7 @@ namespace {
 
 /// Inputs name addresses and hosts at random, and none of them may be contacted or looked up.
 void CutOffNetwork() {
+    setenv("ALSOFT_DRIVERS", "null", 1);  // OpenAL's search for sound servers hangs when it cannot send.
     std::vector<sock_filter> steps{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
     for (const std::uint32_t call : {SYS_connect, SYS_sendto, SYS_sendmsg, SYS_sendmmsg}) {
         steps.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, call, 0, 1));

@@ -2,7 +2,6 @@
 //
 //     Firework <payload>    to every networked component whose type's name ends so; "$me" is the peer's uuid
 //     raw <payload>         a message with any address
-//     scene <name>          the player goes to that scene
 //     press <text>          the player opens the menu, and presses the button that says so
 //
 // A peer takes long to build, so one serves many inputs. A finding may therefore depend on the inputs before it.
@@ -25,7 +24,8 @@
 #include "vorn/peer.h"
 #include "vorn/samples/objects/spawning/network_spawner.h"
 #include "vorn/samples/social/menu/social_menu.h"
-#include "vorn/scenes/scenes.h"
+#include "vorn/scenes/sample_scenes.h"
+#include "vorn/scenes/start_scene.h"
 
 namespace Vorn::Fuzzing {
 namespace {
@@ -34,7 +34,7 @@ using namespace std::chrono_literals;
 using namespace Messaging;
 using Networking::MessageHandle;
 
-constexpr int InputsForEachPeer = 300;
+constexpr int InputsForEachPeer = 1000;
 constexpr int MostLines = 24;
 
 class Wire final : public Networking::INetworkConnection {
@@ -73,12 +73,18 @@ NetworkId ObjectIdOf(const Component& component) {
     return identity ? identity->Id() : NetworkId();
 }
 
+/// The scenes that have networked components of their own, as one, since loading a scene takes as long as many inputs.
+void BuildAllReceivers(Scene& scene) {
+    for (const auto& part : {App::StartScene(), App::BoidsScene(), App::BenchmarkScene()}) part.build(scene);
+}
+
 class Victim {
 public:
     int inputs = 0;
 
     Victim() {
-        for (SceneDefinition& scene : App::AllScenes()) world.RegisterScene(std::move(scene));
+        world.RegisterScene({.name = "Start", .build = BuildAllReceivers});
+        world.LoadScene("Start");
         SceneObject& peer = App::AddPeer(world.ActiveScene(), {.collectLogs = true});
         peer.Require<NetworkScene>().AddConnection(wire);
         client = peer.Require<Rooms::RoomClient>();
@@ -91,8 +97,6 @@ public:
         const std::string payload = Payload(Replaced(line, "$me", client->Me().UUID()));
         if (word == "raw") {
             wire->Put(AsBytes(payload));
-        } else if (word == "scene") {
-            if (world.ActiveScene().Name() != payload) world.LoadScene(payload);
         } else if (word == "press") {
             Press(payload);
         } else if (!word.empty()) {

@@ -101,8 +101,10 @@ TEST_F(MessagesTest, PosesTravelAsSevenFloatsAndBadOnesChangeNothing) {
     payload.assign(3 * 28, 0);
     EXPECT_THROW(ReadPoses(payload, poses), std::length_error);
     payload.resize(2 * 28);
-    WriteNumber<float>(payload, 52, NAN);
-    EXPECT_THROW(ReadPoses(payload, poses), std::domain_error);
+    for (const float absurd : {NAN, -3e38F}) {
+        WriteNumber<float>(payload, 52, absurd);
+        EXPECT_THROW(ReadPoses(payload, poses), std::domain_error) << absurd;
+    }
     EXPECT_EQ(ToJson(poses[0]), ToJson(pose));
 }
 

@@ -22,16 +22,24 @@ MeshData RimShape() {
 }
 
 /// Nearly clear, since peers who stand close together read their own menus through one another's markers.
-void BuildMarker(SceneObject& marker) {
-    marker.Add<Samples::NetworkedMainMenuIndicator>();
-    const Material glass{
-        .color = Palette::Accent.WithAlpha(0.1F), .shading = Shading::Unlit, .blending = Blending::Alpha};
-    AddShape(marker, "Glass", Box({MenuSize, 0.001F}), glass, {0, 0, RimWidth / 2});
-    AddShape(marker, "Rim", RimShape(), {.color = Palette::Accent, .shading = Shading::Unlit}).castsShadows = false;
+ObjectTemplate MakeTemplate() {
+    // A marker is left behind by every visit to a room, so they share their shapes.
+    const auto pane = MakeMesh(Box({MenuSize, 0.001F}).Moved({0, 0, RimWidth / 2}));
+    const auto rim = MakeMesh(RimShape());
+    const auto glass = MakeMaterial(
+        {.color = Palette::Accent.WithAlpha(0.1F), .shading = Shading::Unlit, .blending = Blending::Alpha});
+    const auto paint = MakeMaterial({.color = Palette::Accent, .shading = Shading::Unlit});
+
+    const auto build = [=](SceneObject& marker) {
+        marker.Add<Samples::NetworkedMainMenuIndicator>();
+        AddShape(marker, "Glass", pane, glass);
+        AddShape(marker, "Rim", rim, paint).castsShadows = false;
+    };
+    return {"Menu Marker", build};
 }
 
 struct Marker final : Service {
-    ObjectTemplate recipe{"Menu Marker", BuildMarker};
+    ObjectTemplate recipe = MakeTemplate();
 };
 
 }  // namespace

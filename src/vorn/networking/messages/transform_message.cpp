@@ -9,6 +9,9 @@
 namespace Vorn::Messaging {
 namespace {
 
+/// Far beyond any scene, yet sums and squares of such numbers are still finite.
+constexpr float LargestNumber = 1e9F;
+
 template <class Pose>
 auto FieldsOf(Pose& pose) {
     return std::array{&pose.position.x, &pose.position.y, &pose.position.z, &pose.rotation.x,
@@ -37,8 +40,8 @@ void ReadPoses(ByteView payload, std::span<TransformMessage> poses) {
         throw std::length_error(fmt::format("A message holds {} poses where at most {} fit.", count, poses.size()));
     }
     for (std::size_t offset = 0; offset < count * TransformMessage::Size; offset += sizeof(float)) {
-        if (!std::isfinite(ReadNumber<float>(payload, offset))) {
-            throw std::domain_error("A message holds a pose that is not finite.");
+        if (!(std::abs(ReadNumber<float>(payload, offset)) <= LargestNumber)) {
+            throw std::domain_error("A message holds a pose that is not finite, or absurdly large.");
         }
     }
 
