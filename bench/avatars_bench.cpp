@@ -2,9 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "apps/vorn/avatars/avatars.h"
 #include "support/temp_directory.h"
 #include "vorn/avatars/articulated_avatar.h"
-#include "vorn/avatars/avatars.h"
 #include "vorn/avatars/three_point_tracked_avatar.h"
 #include "vorn/engine/core/system/application.h"
 #include "vorn/rooms/protocol/messages.h"

@@ -8,6 +8,9 @@
 
 #include <deque>
 
+#include "apps/vorn/peer.h"
+#include "apps/vorn/scenes/sample_scenes.h"
+#include "apps/vorn/scenes/start_scene.h"
 #include "fuzzing.h"
 #include "script.h"
 #include "support/manual_clock.h"
@@ -21,11 +24,8 @@
 #include "vorn/logging/log_collector.h"
 #include "vorn/logging/log_manager.h"
 #include "vorn/networking/messages/message_pool.h"
-#include "vorn/peer.h"
 #include "vorn/samples/objects/spawning/network_spawner.h"
 #include "vorn/samples/social/menu/social_menu.h"
-#include "vorn/scenes/sample_scenes.h"
-#include "vorn/scenes/start_scene.h"
 
 namespace Vorn::Fuzzing {
 namespace {

@@ -1,13 +1,13 @@
-#include "vorn/command_line.h"
+#include "apps/vorn/command_line.h"
 
 #include <CLI/CLI.hpp>
 #include <arpa/inet.h>
 #include <fmt/format.h>
 
+#include "apps/vorn/scenes/scenes.h"
 #include "vorn/engine/core/data/guid.h"
 #include "vorn/networking/transports/connections.h"
 #include "vorn/networking/transports/ip_endpoint.h"
-#include "vorn/scenes/scenes.h"
 
 namespace Vorn::App {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "apps/vorn/peer.h"
 #include "vorn/engine/host/host.h"
-#include "vorn/peer.h"
 
 namespace Vorn::App {
 

@@ -1,4 +1,4 @@
-#include "vorn/console.h"
+#include "apps/vorn/console.h"
 
 #include "vorn/engine/core/system/log.h"
 #include "vorn/voip/webrtc/log_chatter.h"

@@ -1,10 +1,10 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "vorn/command_line.h"
-#include "vorn/console.h"
+#include "apps/vorn/command_line.h"
+#include "apps/vorn/console.h"
+#include "apps/vorn/scenes/scenes.h"
 #include "vorn/engine/webrtc/rtc_stack.h"
-#include "vorn/scenes/scenes.h"
 #include "vorn/server/standalone_server.h"
 
 namespace Vorn::App {

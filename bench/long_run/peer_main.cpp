@@ -4,13 +4,13 @@
 
 #include <fmt/core.h>
 
+#include "apps/vorn/peer.h"
+#include "apps/vorn/scenes/scenes.h"
 #include "support/voip/voices.h"
 #include "support/wait.h"
 #include "visitor.h"
 #include "vorn/engine/core/system/application.h"
 #include "vorn/engine/host/quit_signals.h"
-#include "vorn/peer.h"
-#include "vorn/scenes/scenes.h"
 
 namespace Vorn::LongRun {
 namespace {

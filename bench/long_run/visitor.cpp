@@ -3,12 +3,12 @@
 #include <fmt/core.h>
 #include <malloc.h>
 
+#include "apps/vorn/avatars/avatars.h"
+#include "apps/vorn/objects/toys.h"
 #include "support/process_usage.h"
 #include "support/voip/voices.h"
-#include "vorn/avatars/avatars.h"
 #include "vorn/engine/core/data/random.h"
 #include "vorn/logging/log_manager.h"
-#include "vorn/objects/toys.h"
 #include "vorn/samples/objects/toys/firework.h"
 #include "vorn/samples/social/avatar/textured_avatar.h"
 #include "vorn/samples/social/menu/social_menu.h"

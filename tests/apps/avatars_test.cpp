@@ -1,13 +1,13 @@
-#include "vorn/avatars/avatars.h"
+#include "apps/vorn/avatars/avatars.h"
 
+#include "apps/vorn/art/palette.h"
+#include "apps/vorn/avatars/framed_mirror.h"
+#include "apps/vorn/avatars/skin_preview.h"
+#include "apps/vorn/avatars/skins.h"
 #include "support/avatars/avatar_test.h"
 #include "support/graphics/graphics_test.h"
 #include "support/player/test_player.h"
 #include "support/voip/voices.h"
-#include "vorn/art/palette.h"
-#include "vorn/avatars/framed_mirror.h"
-#include "vorn/avatars/skin_preview.h"
-#include "vorn/avatars/skins.h"
 #include "vorn/samples/social/menu/social_menu.h"
 
 namespace Vorn::Testing {

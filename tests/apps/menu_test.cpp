@@ -1,14 +1,15 @@
-#include "vorn/menu/menu.h"
+#include "apps/vorn/menu/menu.h"
 
+#include "apps/vorn/art/widgets.h"
+#include "apps/vorn/avatars/avatars.h"
+#include "apps/vorn/avatars/skins.h"
+#include "apps/vorn/peer.h"
+#include "apps/vorn/scenes/scenes.h"
 #include "support/avatars/avatar_test.h"
 #include "support/graphics/graphics_test.h"
 #include "support/player/test_player.h"
 #include "support/voip/voices.h"
-#include "vorn/art/widgets.h"
-#include "vorn/avatars/avatars.h"
-#include "vorn/avatars/skins.h"
 #include "vorn/engine/core/data/text.h"
-#include "vorn/peer.h"
 #include "vorn/samples/objects/spawning/network_spawner.h"
 #include "vorn/samples/objects/toys/sample_simple_flare.h"
 #include "vorn/samples/social/avatar/mirror.h"
@@ -19,7 +20,6 @@
 #include "vorn/samples/social/rooms/browse_menu_control.h"
 #include "vorn/samples/social/scenes/room_scene_manager.h"
 #include "vorn/samples/social/scenes/scene_info.h"
-#include "vorn/scenes/scenes.h"
 
 namespace Vorn::Testing {
 namespace {

@@ -1,13 +1,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "apps/vorn/player/player_rig.h"
 #include "support/graphics/graphics_test.h"
 #include "support/graphics/virtual_display.h"
 #include "support/openxr/scripted_runtime.h"
 #include "vorn/engine/input/input.h"
 #include "vorn/engine/physics/collider.h"
 #include "vorn/engine/xr/openxr/openxr_system.h"
-#include "vorn/player/player_rig.h"
 #include "vorn/server/standalone_server.h"
 #include "vorn/xr/grasping/graspable.h"
 #include "vorn/xr/setup/xr_control.h"
@@ -31,7 +31,7 @@ class Surroundings {
 public:
     Surroundings() {
         runtime = {};
-        environment["XR_RUNTIME_JSON"] = SCRIPTED_RUNTIME_MANIFEST;
+        environment["XR_RUNTIME_JSON"] = VORN_RUNTIME_MANIFEST;
         environment["XR_ENABLE_API_LAYERS"] = "XR_APILAYER_LUNARG_core_validation";
         environment["XR_CORE_VALIDATION_EXPORT_TYPE"] = "text";
         environment["XR_CORE_VALIDATION_FILE_NAME"] = scratch / "validation.txt";
@@ -113,7 +113,7 @@ TEST_F(OpenXRTest, TheHeadMovesTheCameraAndEachEyeSeesFromItsOwnPlace) {
     AddShape(AddObject("Stand"), "Ball", Primitives::Sphere(0.03F), {.color = Orange, .shading = Shading::Unlit},
              head.PointToWorld(ball));
     Step();
-    for (const auto& [eye, side] : {std::pair(0U, -1.F), {1, 1}}) {
+    for (const auto& [eye, side] : {std::pair(0U, -1.0F), {1, 1}}) {
         EXPECT_NEAR(OrangeSpot(eye).x, (ball.x - side * runtime.EyeDistance / 2) / ball.z, 0.005);
         EXPECT_NEAR(OrangeSpot(eye).y, ball.y / ball.z, 0.005);
     }

@@ -1,7 +1,7 @@
+#include "apps/vorn/art/park.h"
+#include "apps/vorn/art/widgets.h"
 #include "support/graphics/graphics_test.h"
 #include "support/player/test_player.h"
-#include "vorn/art/park.h"
-#include "vorn/art/widgets.h"
 #include "vorn/engine/physics/physics.h"
 #include "vorn/xr/grasping/graspable.h"
 #include "vorn/xr/notifications/player_notifications_canvas.h"
@@ -63,7 +63,7 @@ TEST_F(PlayerRigTest, AControllerClicksAlongItsBeam) {
     player.Click("Count");
     EXPECT_EQ(clicks, 1);
 
-    const Vector3 midway = (rig.right.controller->GetTransform().Position() + button.GetTransform().Position()) / 2.F;
+    const Vector3 midway = (rig.right.controller->GetTransform().Position() + button.GetTransform().Position()) / 2.0F;
     const Color beam = ColorAt(Photograph(camera, Screen), camera, midway);
     EXPECT_GT(beam.b, beam.r + 0.2F);
 }
@@ -71,7 +71,7 @@ TEST_F(PlayerRigTest, AControllerClicksAlongItsBeam) {
 TEST_F(PlayerRigTest, OnTheDesktopTheHandsRestOutOfViewAndTheRightOneFetches) {
     rig.GetTransform().SetPose({3, 0, 0}, Euler(0, 90, 0));
     Step();
-    for (const auto& [hand, side] : {std::pair(rig.left.controller, -1.F), {rig.right.controller, 1}}) {
+    for (const auto& [hand, side] : {std::pair(rig.left.controller, -1.0F), {rig.right.controller, 1}}) {
         EXPECT_THAT(head.PointToLocal(hand->GetTransform().Position()), IsNear({0.2F * side, -0.5F, 0.3F}, 0.1F));
         EXPECT_LT(camera.PointToScreen(hand->GetTransform().Position()).y, 0);
     }

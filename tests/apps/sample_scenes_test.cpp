@@ -1,15 +1,15 @@
-#include "vorn/scenes/sample_scenes.h"
+#include "apps/vorn/scenes/sample_scenes.h"
 
+#include "apps/vorn/avatars/avatars.h"
+#include "apps/vorn/objects/furniture.h"
+#include "apps/vorn/objects/play_area.h"
+#include "apps/vorn/objects/toys.h"
 #include "support/graphics/graphics_test.h"
 #include "support/player/test_player.h"
 #include "support/rooms/room_test.h"
-#include "vorn/avatars/avatars.h"
 #include "vorn/engine/core/data/random.h"
 #include "vorn/logging/log_collector.h"
 #include "vorn/logging/log_manager.h"
-#include "vorn/objects/furniture.h"
-#include "vorn/objects/play_area.h"
-#include "vorn/objects/toys.h"
 #include "vorn/samples/objects/boids/boids.h"
 #include "vorn/samples/objects/demos/throughput_benchmark.h"
 #include "vorn/samples/objects/spawning/network_spawner.h"
@@ -126,7 +126,7 @@ TEST_F(SampleScenesTest, TheFlockKeepsFlyingNearItsBox) {
     Open(BoidsScene());
     Step(1500);
     const auto& flock = *world.ActiveScene().Find<Boids::Boids>();
-    const Bounds nearby{flock.bounds.center, flock.bounds.extents + 1.F};
+    const Bounds nearby{flock.bounds.center, flock.bounds.extents + 1.0F};
     float speeds = 0;
     for (const auto& boid : flock.boids) {
         EXPECT_TRUE(nearby.Contains(boid->GetTransform().LocalPosition()));

@@ -1,10 +1,10 @@
-#include "vorn/objects/toys.h"
+#include "apps/vorn/objects/toys.h"
 
+#include "apps/vorn/objects/furniture.h"
 #include "support/rooms/room_test.h"
 #include "vorn/engine/audio/audio_source.h"
 #include "vorn/engine/core/data/random.h"
 #include "vorn/engine/physics/physics.h"
-#include "vorn/objects/furniture.h"
 #include "vorn/samples/objects/spawning/network_spawner.h"
 #include "vorn/samples/objects/toys/audio_box.h"
 #include "vorn/samples/objects/toys/firework.h"

@@ -1,4 +1,4 @@
-#include "vorn/art/widgets.h"
+#include "apps/vorn/art/widgets.h"
 
 #include "support/ui/test_pointer.h"
 #include "support/world_test.h"

@@ -1,7 +1,7 @@
+#include "apps/vorn/scenes/scenes.h"
 #include "support/graphics/virtual_display.h"
 #include "system/system_test.h"
 #include "vorn/engine/graphics/resources/png.h"
-#include "vorn/scenes/scenes.h"
 
 namespace Vorn::Testing {
 namespace {

@@ -1,7 +1,7 @@
+#include "apps/vorn/art/palette.h"
 #include "support/graphics/graphics_test.h"
 #include "support/graphics/virtual_display.h"
 #include "system/system_test.h"
-#include "vorn/art/palette.h"
 
 namespace Vorn::Testing {
 namespace {

@@ -21,7 +21,7 @@ protected:
 TEST_F(LocomotionTest, TheRightStickSnapsAboutTheHeadOnceASwipe) {
     AddPlayer();
     eyes.SetLocalPosition({1, 1.5F, 0});
-    for (const auto& [stick, yaw] : {std::pair(0.8F, 45.F), {1, 45}, {0, 45}, {0.8F, 90}, {0, 90}, {-0.3F, 45}}) {
+    for (const auto& [stick, yaw] : {std::pair(0.8F, 45.0F), {1, 45}, {0, 45}, {0.8F, 90}, {0, 90}, {-0.3F, 45}}) {
         device.stick = {stick, 0};
         Step(3);
         EXPECT_THAT(body.Rotation(), IsTurnedLike(Euler(0, yaw, 0)));
@@ -86,16 +86,16 @@ TEST_F(LocomotionTest, MouseAndKeysMoveThePlayerUntilAHeadsetIsActive) {
     input.FeedButton(KeyCode::D, true);
     input.FeedMotion({}, {100, 100});
     Step(50);
-    EXPECT_THAT(body.Position(), IsNear(Normalized(Vector3(1, 0, 1)) * 2.F));
+    EXPECT_THAT(body.Position(), IsNear(Normalized(Vector3(1, 0, 1)) * 2.0F));
     EXPECT_THAT(eyes.Rotation(), IsTurnedLike({}));
 
     input.FeedButton(MouseButton::Right, true);
-    for (const auto& [frame, yaw] : {std::pair(33ms, 30.F), {7ms, 60}}) {
+    for (const auto& [frame, yaw] : {std::pair(33ms, 30.0F), {7ms, 60}}) {
         input.FeedMotion({}, {200, 0});
         Step(1, frame);
         EXPECT_THAT(body.Rotation(), IsTurnedLike(Euler(0, yaw, 0))) << "at any frame rate";
     }
-    for (const auto& [pixelsUp, pitch] : {std::pair(100.F, -15.F), {300, -40}, {-700, 40}}) {
+    for (const auto& [pixelsUp, pitch] : {std::pair(100.0F, -15.0F), {300, -40}, {-700, 40}}) {
         input.FeedMotion({}, {0, pixelsUp});
         Step();
         EXPECT_THAT(eyes.LocalRotation(), IsTurnedLike(Euler(pitch, 0, 0)));

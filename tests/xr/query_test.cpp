@@ -13,7 +13,7 @@ constexpr Vector3 X = Axis::Right;
 constexpr Vector3 Y = Axis::Up;
 constexpr Vector3 Z = Axis::Forward;
 constexpr Vector3 O{0, 0, 0};
-const Triangle Corner{O, 2.F * X, 2.F * Y};
+const Triangle Corner{O, 2.0F * X, 2.0F * Y};
 
 TEST(Query, FindsClosestSegments) {
     const Ray up(O, Y);
@@ -33,19 +33,19 @@ TEST(Query, FindsClosestSegments) {
         {"line, ray away", ClosestPointLineRay(up, {{1, -2, 0}, X}), {{0, -2, 0}, {1, -2, 0}}},
         {"segment ends short", ClosestPointLineRay(upright, {{1, 2, 0}, Y - X}), {Y, {0, 3, 0}}},
         {"segments cross", ClosestPointLineLine({-Y, Y}, {Z - X, Z + X}), {O, Z}},
-        {"second starts beyond", ClosestPointLineLine({-Y, Y}, {X, 2.F * X + Y}), {O, X}},
-        {"second ends before", ClosestPointLineLine({-Y, Y}, {2.F * X + Y, X}), {O, X}},
+        {"second starts beyond", ClosestPointLineLine({-Y, Y}, {X, 2.0F * X + Y}), {O, X}},
+        {"second ends before", ClosestPointLineLine({-Y, Y}, {2.0F * X + Y, X}), {O, X}},
         {"two points", ClosestPointLineLine({X, X}, {Z, Z}), {X, Z}},
         {"point first", ClosestPointLineLine({X, X}, {-Y, Y}), {X, O}},
         {"point second", ClosestPointLineLine({-Y, Y}, {X, X}), {O, X}},
         {"same triangle", ClosestPointTriangleTriangle(Corner, Corner), {O, O}},
         {"corner of the first", ClosestPointTriangleTriangle(above, Corner), {above.a, {0.5F, 0.5F, 0}}},
         {"corner of the second", ClosestPointTriangleTriangle(Corner, above), {above.a, {0.5F, 0.5F, 0}}},
-        {"start clipped", LinePlaneIntersection({-Y, Y + 2.F * X}, ground), {X, Y + 2.F * X}},
+        {"start clipped", LinePlaneIntersection({-Y, Y + 2.0F * X}, ground), {X, Y + 2.0F * X}},
         {"end clipped", LinePlaneIntersection({Y, -Y}, ground), {Y, O}},
         {"level above", LinePlaneIntersection({Y, Y + X}, ground), {Y, Y + X}},
         {"level on it", LinePlaneIntersection({Z, X}, ground), Line::Zero()},
-        {"all below", LinePlaneIntersection({-Y, -2.F * Y}, ground), Line::Zero()},
+        {"all below", LinePlaneIntersection({-Y, -2.0F * Y}, ground), Line::Zero()},
     };
     for (const auto& [name, found, expected] : cases) {
         EXPECT_THAT(found.start, IsNear(expected.start)) << name;
@@ -62,13 +62,13 @@ TEST(Query, FindsTheClosestPointInEveryRegionOfATriangle) {
 }
 
 TEST(Query, IntersectsPlanesAndTriangles) {
-    const Plane ceiling(Y, 2.F * Y);
+    const Plane ceiling(Y, 2.0F * Y);
     EXPECT_EQ(RayPlaneIntersection({O, Y}, ceiling), 2);
     EXPECT_EQ(RayPlaneIntersection({O, -Y}, ceiling), -2);
     EXPECT_EQ(RayPlaneIntersection({O, X}, ceiling), std::nullopt);
 
     EXPECT_FALSE(PlanePlaneIntersection(ceiling, {-Y, O}));
-    const Ray edge = PlanePlaneIntersection(ceiling, {X + Y, 3.F * X}).value();
+    const Ray edge = PlanePlaneIntersection(ceiling, {X + Y, 3.0F * X}).value();
     EXPECT_THAT(edge.origin, IsNear({1, 2, 0}));
     EXPECT_THAT(edge.direction, IsNear(-Z));
 
@@ -94,7 +94,7 @@ TEST(Query, TellsSidesAndAreas) {
     EXPECT_FLOAT_EQ(TriangleArea(a, b, c), 2);
     for (int i = 1; i < 20; ++i) {
         const Vector3 along(0.1F, 0.3F, 0.01F * static_cast<float>(i));
-        EXPECT_NEAR(TriangleArea(O, along, along * 3.F), 0, 1e-3F) << "flat, and never NaN";
+        EXPECT_NEAR(TriangleArea(O, along, along * 3.0F), 0, 1e-3F) << "flat, and never NaN";
     }
 }
 

@@ -1,4 +1,4 @@
-#include "vorn/art/each_frame.h"
+#include "apps/vorn/art/each_frame.h"
 
 namespace Vorn::App {
 namespace {

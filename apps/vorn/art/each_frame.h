@@ -2,7 +2,7 @@
 
 // For widgets that mirror something which raises no event.
 
-#include "vorn/art/widgets.h"
+#include "apps/vorn/art/widgets.h"
 
 namespace Vorn::App {
 

@@ -1,4 +1,4 @@
-#include "vorn/art/icons.h"
+#include "apps/vorn/art/icons.h"
 
 #include <map>
 

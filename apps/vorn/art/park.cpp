@@ -1,8 +1,8 @@
-#include "vorn/art/park.h"
+#include "apps/vorn/art/park.h"
 
 #include <cmath>
 
-#include "vorn/art/palette.h"
+#include "apps/vorn/art/palette.h"
 #include "vorn/engine/graphics/graphics.h"
 #include "vorn/engine/physics/collider.h"
 #include "vorn/xr/locomotion/teleport_ray.h"
@@ -19,7 +19,7 @@ constexpr int Coarse = 14;  ///< Segments for what is small or far away.
 /// The `index`th of a sequence that covers a range evenly without looking regular. Unlike random numbers, it gives
 /// every peer the same park.
 float Scatter(int index, float stride, float min, float max) {
-    return Lerp(min, max, std::fmod(static_cast<float>(index) * stride, 1.F));
+    return Lerp(min, max, std::fmod(static_cast<float>(index) * stride, 1.0F));
 }
 
 float Bearing(int index) {
@@ -44,7 +44,7 @@ void AddFloor(SceneObject& root, const Vector2& size, float level, float bearing
 /// There is no round collider that is flat, so planks are crossed into a polygon.
 void AddRoundFloor(SceneObject& root, float radius) {
     constexpr int Planks = 8;
-    constexpr float Spread = 180.F / Planks;
+    constexpr float Spread = 180.0F / Planks;
     const Vector2 plank = 2 * radius * Vector2(std::tan(Radians(Spread / 2)), 1);
     for (int i = 0; i < Planks; ++i) AddFloor(root, plank, 0, Spread * static_cast<float>(i));
 }
@@ -127,7 +127,7 @@ std::shared_ptr<Texture> Tiles() {
 
 MeshData Bench() {
     MeshData bench;
-    for (const float z : {-0.15F, 0.F, 0.15F}) {
+    for (const float z : {-0.15F, 0.0F, 0.15F}) {
         bench.Append(RoundedBox({1.8F, 0.05F, 0.13F}, 0.015F).Painted(Palette::Wood).Moved({0, 0.45F, z}));
     }
     for (const float y : {0.66F, 0.82F}) {
@@ -179,10 +179,10 @@ void BuildPlaza(SceneObject& root) {
 
     const auto bench = MakeMesh(Bench());
     const auto plain = MakeMaterial();
-    for (const float bearing : {30.F, 90.F, 150.F, 210.F, 270.F, 330.F}) {
+    for (const float bearing : {30.0F, 90.0F, 150.0F, 210.0F, 270.0F, 330.0F}) {
         AddShape(root, "Bench", bench, plain, Around(bearing, PlazaRadius - 1), Euler(0, bearing, 0));
     }
-    for (const float bearing : {45.F, 135.F, 225.F, 315.F}) AddLamp(root, Around(bearing, PlazaRadius - 0.6F));
+    for (const float bearing : {45.0F, 135.0F, 225.0F, 315.0F}) AddLamp(root, Around(bearing, PlazaRadius - 0.6F));
 }
 
 void AddPark(Scene& scene) {

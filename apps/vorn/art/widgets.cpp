@@ -1,4 +1,4 @@
-#include "vorn/art/widgets.h"
+#include "apps/vorn/art/widgets.h"
 
 #include "vorn/xr/pointing/xr_ui_canvas.h"
 

@@ -16,8 +16,8 @@
 #include <functional>
 #include <string>
 
-#include "vorn/art/icons.h"
-#include "vorn/art/palette.h"
+#include "apps/vorn/art/icons.h"
+#include "apps/vorn/art/palette.h"
 #include "vorn/engine/ui/ui.h"
 
 namespace Vorn::App {

@@ -1,7 +1,7 @@
-#include "vorn/avatars/avatars.h"
+#include "apps/vorn/avatars/avatars.h"
 
-#include "vorn/avatars/astronaut.h"
-#include "vorn/avatars/floater.h"
+#include "apps/vorn/avatars/astronaut.h"
+#include "apps/vorn/avatars/floater.h"
 #include "vorn/avatars/hints/avatar_hint_float.h"
 #include "vorn/avatars/hints/avatar_hint_position_rotation.h"
 

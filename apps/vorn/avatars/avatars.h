@@ -1,7 +1,7 @@
 #pragma once
 
+#include "apps/vorn/player/player_rig.h"
 #include "vorn/avatars/avatar_manager.h"
-#include "vorn/player/player_rig.h"
 
 namespace Vorn::App {
 

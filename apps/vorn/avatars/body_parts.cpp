@@ -1,8 +1,8 @@
-#include "vorn/avatars/body_parts.h"
+#include "apps/vorn/avatars/body_parts.h"
 
 #include <cmath>
 
-#include "vorn/avatars/skins.h"
+#include "apps/vorn/avatars/skins.h"
 #include "vorn/engine/core/scene/scene_object.h"
 #include "vorn/engine/graphics/resources/primitives.h"
 
@@ -55,7 +55,7 @@ Transform& AddJoint(SceneObject& parent, std::string name, const Vector3& positi
 MeshData Limb(const Vector3& from, const Vector3& to, float radius) {
     const int segments = radius < 0.03F ? 10 : 16;
     return Capsule(radius, glm::distance(from, to) + 2 * radius, segments)
-        .Moved((from + to) / 2.F, FromToRotation(Axis::Up, to - from));
+        .Moved((from + to) / 2.0F, FromToRotation(Axis::Up, to - from));
 }
 
 MeshData HeadShape() {
@@ -74,7 +74,7 @@ MeshData HandShape(Side side, std::uint8_t firstBone) {
     add(Sphere(1, 16).Moved({}, {}, {0.026F, 0.048F, 0.054F}), Swatch::Fur, 0);
     add(Sphere(1, 12).Moved({-0.018F * Sign(side), 0, 0.004F}, {}, {0.011F, 0.026F, 0.026F}), Swatch::InnerEar, 0);
     add(Sphere(1, 16).Moved(WristFromPalm, {}, {0.034F, 0.044F, 0.022F}), Swatch::Scarf, 0);
-    for (const float height : {-0.027F, 0.F, 0.027F}) {
+    for (const float height : {-0.027F, 0.0F, 0.027F}) {
         const Vector3 row(0, height, -std::abs(height) / 4);
         add(Limb(Knuckles + row, MiddleJoints + row, 0.0145F), Swatch::Fur, 1);
         add(Limb(MiddleJoints + row, Fingertips + row, 0.0145F), Swatch::Fur, 2);

@@ -11,7 +11,7 @@ enum class Side { Left, Right };
 
 /// -1 or 1, as the side lies along x.
 constexpr float Sign(Side side) {
-    return side == Side::Left ? -1.F : 1.F;
+    return side == Side::Left ? -1.0F : 1.0F;
 }
 
 inline constexpr Vector3 HeadFromEyes{0, -0.015F, -0.05F};  ///< To the middle of the head.

@@ -1,10 +1,10 @@
-#include "vorn/avatars/floater.h"
+#include "apps/vorn/avatars/floater.h"
 
 #include <cmath>
 
-#include "vorn/avatars/body_parts.h"
-#include "vorn/avatars/head.h"
-#include "vorn/avatars/skins.h"
+#include "apps/vorn/avatars/body_parts.h"
+#include "apps/vorn/avatars/head.h"
+#include "apps/vorn/avatars/skins.h"
 #include "vorn/engine/graphics/graphics.h"
 #include "vorn/samples/social/avatar/floating_avatar.h"
 #include "vorn/samples/social/avatar/hand_animation.h"

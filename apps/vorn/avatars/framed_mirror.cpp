@@ -1,9 +1,9 @@
-#include "vorn/avatars/framed_mirror.h"
+#include "apps/vorn/avatars/framed_mirror.h"
 
-#include "vorn/art/palette.h"
+#include "apps/vorn/art/palette.h"
+#include "apps/vorn/player/player_rig.h"
 #include "vorn/engine/graphics/graphics.h"
 #include "vorn/engine/ui/ui.h"
-#include "vorn/player/player_rig.h"
 
 namespace Vorn::App {
 namespace {
@@ -32,12 +32,12 @@ class MirrorSwitch final : public Component {
 
 MeshData FrameShape() {
     constexpr float Rail = 0.08F;
-    const Vector2 reach = (GlassSize + Rail) / 2.F - 0.01F;
+    const Vector2 reach = (GlassSize + Rail) / 2.0F - 0.01F;
     const float height = GlassCenter.y + reach.y + Rail;
 
     MeshData wood = Box({GlassSize, 0.02F}).Moved(GlassCenter + Axis::Forward * 0.025F);
     MeshData trim;
-    for (const float side : {-1.F, 1.F}) {
+    for (const float side : {-1.0F, 1.0F}) {
         const float x = side * reach.x;
         wood.Append(RoundedBox({2 * reach.x, Rail, Rail}, 0.02F).Moved(GlassCenter + Axis::Up * side * reach.y));
         wood.Append(RoundedBox({Rail, height, Rail + 0.02F}, 0.025F).Moved({x, height / 2, 0}));

@@ -1,12 +1,12 @@
-#include "vorn/avatars/head.h"
+#include "apps/vorn/avatars/head.h"
 
 #include <cmath>
 
-#include "vorn/art/widgets.h"
-#include "vorn/avatars/body_parts.h"
-#include "vorn/avatars/skins.h"
+#include "apps/vorn/art/widgets.h"
+#include "apps/vorn/avatars/body_parts.h"
+#include "apps/vorn/avatars/skins.h"
+#include "apps/vorn/player/player_rig.h"
 #include "vorn/engine/graphics/graphics.h"
-#include "vorn/player/player_rig.h"
 #include "vorn/samples/social/avatar/indicators/avatar_audio_status_indicator.h"
 #include "vorn/samples/social/avatar/indicators/avatar_name_indicator.h"
 #include "vorn/samples/social/avatar/indicators/speech_indicator.h"

@@ -1,10 +1,10 @@
-#include "vorn/avatars/skin_preview.h"
+#include "apps/vorn/avatars/skin_preview.h"
 
 #include <cmath>
 
+#include "apps/vorn/avatars/floater.h"
+#include "apps/vorn/avatars/skins.h"
 #include "vorn/avatars/avatar_manager.h"
-#include "vorn/avatars/floater.h"
-#include "vorn/avatars/skins.h"
 #include "vorn/engine/graphics/renderers/mesh_renderer.h"
 
 namespace Vorn::App {

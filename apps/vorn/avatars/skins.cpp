@@ -1,4 +1,4 @@
-#include "vorn/avatars/skins.h"
+#include "apps/vorn/avatars/skins.h"
 
 #include <cmath>
 
@@ -69,7 +69,7 @@ private:
             const Vector2 point = Frame.PointAt((Vector2(x, y) + 0.5F) / float{Pixels});
             const float distance = figure.Distance(point) * Pixels / Frame.Size().x;
             if (distance < 0.5F) {
-                const Color mixed = Lerp(image.At(x, y), color.WithAlpha(1), std::min(0.5F - distance, 1.F) * color.a);
+                const Color mixed = Lerp(image.At(x, y), color.WithAlpha(1), std::min(0.5F - distance, 1.0F) * color.a);
                 image.Set(x, y, mixed);
                 image.Set(Pixels - 1 - x, y, mixed);
             }

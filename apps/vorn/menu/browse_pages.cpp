@@ -1,4 +1,4 @@
-#include "vorn/menu/pages.h"
+#include "apps/vorn/menu/pages.h"
 #include "vorn/samples/social/rooms/browse_panel_controller.h"
 #include "vorn/samples/social/rooms/rooms_menu_info_panel.h"
 

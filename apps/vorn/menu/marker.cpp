@@ -1,7 +1,7 @@
-#include "vorn/menu/marker.h"
+#include "apps/vorn/menu/marker.h"
 
+#include "apps/vorn/menu/pages.h"
 #include "vorn/engine/graphics/graphics.h"
-#include "vorn/menu/pages.h"
 #include "vorn/samples/social/marker/networked_main_menu_indicator.h"
 
 namespace Vorn::App {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vorn/player/player_rig.h"
+#include "apps/vorn/player/player_rig.h"
 #include "vorn/samples/social/menu/social_menu.h"
 
 namespace Vorn::App {

@@ -1,6 +1,6 @@
-#include "vorn/menu/pages.h"
+#include "apps/vorn/menu/pages.h"
 
-#include "vorn/art/each_frame.h"
+#include "apps/vorn/art/each_frame.h"
 
 namespace Vorn::App {
 namespace {

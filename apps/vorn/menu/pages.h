@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "vorn/art/widgets.h"
+#include "apps/vorn/art/widgets.h"
 #include "vorn/samples/social/menu/panel_switcher.h"
 #include "vorn/samples/social/menu/social_menu.h"
 #include "vorn/samples/social/names/name_manager.h"

@@ -1,4 +1,4 @@
-#include "vorn/menu/pages.h"
+#include "apps/vorn/menu/pages.h"
 #include "vorn/samples/social/peers/peers_panel_controller.h"
 
 namespace Vorn::App {

@@ -1,5 +1,5 @@
-#include "vorn/art/each_frame.h"
-#include "vorn/menu/pages.h"
+#include "apps/vorn/art/each_frame.h"
+#include "apps/vorn/menu/pages.h"
 #include "vorn/samples/social/rooms/current_room_panel.h"
 #include "vorn/samples/social/rooms/room_buttons.h"
 

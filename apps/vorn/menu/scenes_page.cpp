@@ -1,6 +1,6 @@
-#include "vorn/art/each_frame.h"
+#include "apps/vorn/art/each_frame.h"
+#include "apps/vorn/menu/pages.h"
 #include "vorn/engine/graphics/view/camera.h"
-#include "vorn/menu/pages.h"
 #include "vorn/samples/social/scenes/scene_info.h"
 #include "vorn/samples/social/scenes/select_scene_control.h"
 

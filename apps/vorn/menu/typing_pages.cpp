@@ -1,6 +1,6 @@
-#include "vorn/art/each_frame.h"
+#include "apps/vorn/art/each_frame.h"
+#include "apps/vorn/menu/pages.h"
 #include "vorn/engine/core/data/text.h"
-#include "vorn/menu/pages.h"
 #include "vorn/samples/social/keyboard/key.h"
 #include "vorn/samples/social/names/name_views.h"
 #include "vorn/samples/social/rooms/room_buttons.h"

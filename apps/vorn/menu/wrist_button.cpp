@@ -1,6 +1,6 @@
-#include "vorn/menu/wrist_button.h"
+#include "apps/vorn/menu/wrist_button.h"
 
-#include "vorn/art/palette.h"
+#include "apps/vorn/art/palette.h"
 #include "vorn/engine/graphics/graphics.h"
 #include "vorn/engine/physics/collider.h"
 #include "vorn/samples/social/menu/wrist_menu_invoker.h"

@@ -1,4 +1,4 @@
-#include "vorn/objects/furniture.h"
+#include "apps/vorn/objects/furniture.h"
 
 #include "vorn/engine/graphics/graphics.h"
 #include "vorn/engine/physics/collider.h"
@@ -19,7 +19,7 @@ SceneObject& ScaledUp(SceneObject& panel, float scale) {
 /// A backing for a panel of that size, on posts that reach `height` down from its middle.
 MeshData BoardFrame(const Vector2& size, float height) {
     MeshData frame = RoundedBox({size + 0.04F, 0.05F}, 0.024F).Painted(Palette::Wood).Moved({0, 0, 0.03F});
-    for (const float side : {-1.F, 1.F}) {
+    for (const float side : {-1.0F, 1.0F}) {
         frame.Append(
             Cylinder(0.025F, height, 14).Painted(Palette::Slate).Moved({side * size.x * 0.38F, -height / 2, 0.08F}));
     }
@@ -47,7 +47,7 @@ SceneObject& AddTable(SceneObject& parent, const Vector3& place, const Vector2& 
     const Vector3 topCenter(0, TableHeight - top.y / 2, 0);
     MeshData shape = RoundedBox(top, 0.02F).Painted(Palette::Wood).Moved(topCenter);
     for (const Vector2& corner : {Vector2(-1, -1), {-1, 1}, {1, -1}, {1, 1}}) {
-        const Vector2 foot = corner * (size / 2.F - 0.08F);
+        const Vector2 foot = corner * (size / 2.0F - 0.08F);
         shape.Append(
             Cone(0.02F, topCenter.y, 0.032F, 14).Painted(Palette::Slate).Moved({foot.x, topCenter.y / 2, foot.y}));
     }

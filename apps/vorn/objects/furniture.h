@@ -3,7 +3,7 @@
 // What the scenes are furnished with. Each piece stands on the ground at `place`, and faces a visitor who looks along
 // +z.
 
-#include "vorn/art/widgets.h"
+#include "apps/vorn/art/widgets.h"
 #include "vorn/engine/core/core.h"
 
 namespace Vorn::App {

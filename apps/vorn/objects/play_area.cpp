@@ -1,9 +1,9 @@
-#include "vorn/objects/play_area.h"
+#include "apps/vorn/objects/play_area.h"
 
+#include "apps/vorn/objects/furniture.h"
+#include "apps/vorn/objects/toys.h"
 #include "vorn/engine/graphics/graphics.h"
 #include "vorn/engine/physics/collider.h"
-#include "vorn/objects/furniture.h"
-#include "vorn/objects/toys.h"
 #include "vorn/samples/objects/spawning/simple_basketball_spawner.h"
 #include "vorn/samples/objects/spawning/templates_menu.h"
 #include "vorn/xr/grasping/graspable.h"
@@ -42,7 +42,7 @@ void AddBallBasket(SceneObject& root) {
     constexpr float Side = 0.72F;
     constexpr Vector3 Rim{Side, 0.12F, 0.03F};
     SceneObject& table = AddTable(root, {BallDrop.x, 0, BallDrop.z}, Vector2(Side));
-    for (const float yaw : {0.F, 90.F, 180.F, 270.F}) {
+    for (const float yaw : {0.0F, 90.0F, 180.0F, 270.0F}) {
         const Vector3 place = Euler(0, yaw, 0) * Vector3(0, TableHeight + Rim.y / 2, (Side - Rim.z) / 2);
         auto& rim = AddShape(table, "Rim", RoundedBox(Rim, 0.012F), {.color = Palette::Wood}, place, Euler(0, yaw, 0));
         AddSolidBox(rim.Object(), Rim);
@@ -74,17 +74,17 @@ void BuildRing(SceneObject& ring, float radius) {
     constexpr float Thickness = 0.016F;
     MeshData shape = Torus(radius, Thickness).Painted(Palette::Coral);
     for (int i = 0; i < Strands; ++i) {
-        const Quaternion turn = Euler(0, 360.F * static_cast<float>(i) / Strands, 0);
+        const Quaternion turn = Euler(0, 360.0F * static_cast<float>(i) / Strands, 0);
         const Vector3 knot = turn * Vector3(0, 0, radius);
         auto& bead = ring.Add<SphereCollider>();
         bead.center = knot;
         bead.radius = Thickness;
 
-        for (const float twist : {-45.F, 45.F}) {
+        for (const float twist : {-45.0F, 45.0F}) {
             const Vector3 strand = Euler(0, twist, 0) * knot * 0.6F - Axis::Up * 0.4F - knot;
             shape.Append(Cylinder(0.004F, glm::length(strand), 5)
                              .Painted(Palette::Stone)
-                             .Moved(knot + strand / 2.F, FromToRotation(Axis::Up, strand)));
+                             .Moved(knot + strand / 2.0F, FromToRotation(Axis::Up, strand)));
         }
     }
     AddShape(ring, "Net", shape, {});

@@ -1,7 +1,7 @@
-#include "vorn/objects/table_peer.h"
+#include "apps/vorn/objects/table_peer.h"
 
-#include "vorn/objects/furniture.h"
-#include "vorn/objects/toys.h"
+#include "apps/vorn/objects/furniture.h"
+#include "apps/vorn/objects/toys.h"
 #include "vorn/samples/objects/toys/simple_basketball.h"
 
 namespace Vorn::App {

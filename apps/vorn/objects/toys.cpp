@@ -1,12 +1,12 @@
-#include "vorn/objects/toys.h"
+#include "apps/vorn/objects/toys.h"
 
 #include <cmath>
 
+#include "apps/vorn/objects/furniture.h"
 #include "vorn/engine/audio/audio_source.h"
 #include "vorn/engine/core/data/random.h"
 #include "vorn/engine/graphics/graphics.h"
 #include "vorn/engine/physics/collider.h"
-#include "vorn/objects/furniture.h"
 #include "vorn/samples/objects/toys/audio_box.h"
 #include "vorn/samples/objects/toys/firework.h"
 #include "vorn/samples/objects/toys/follow_graspable.h"
@@ -139,7 +139,7 @@ std::shared_ptr<AudioClip> Tune() {
         const float hertz = 523.25F * std::exp2(static_cast<float>(Semitones[note]) / 12);
         for (int i = 0; i < 4 * Beat; ++i) {
             const float time = static_cast<float>(i) / Rate;
-            const float loudness = 0.3F * std::min(time * 300, 1.F) * std::exp(-6 * time);
+            const float loudness = 0.3F * std::min(time * 300, 1.0F) * std::exp(-6 * time);
             const float phase = 2 * Pi * hertz * time;
             samples[(note * Beat + i) % samples.size()] += loudness * (std::sin(phase) + 0.25F * std::sin(2 * phase));
         }

@@ -1,6 +1,6 @@
-#include "vorn/player/aiming_aids.h"
+#include "apps/vorn/player/aiming_aids.h"
 
-#include "vorn/art/palette.h"
+#include "apps/vorn/art/palette.h"
 #include "vorn/engine/graphics/graphics.h"
 #include "vorn/xr/locomotion/teleport_ray.h"
 #include "vorn/xr/pointing/raycaster_presenters.h"

@@ -1,8 +1,8 @@
-#include "vorn/player/notification_banner.h"
+#include "apps/vorn/player/notification_banner.h"
 
 #include <algorithm>
 
-#include "vorn/art/widgets.h"
+#include "apps/vorn/art/widgets.h"
 #include "vorn/xr/notifications/player_notifications_canvas.h"
 
 namespace Vorn::App {
@@ -37,7 +37,7 @@ private:
         constexpr float Slack = 2;  // Keeps rounding from wrapping the longest line or dropping the last.
         const Vector2 icon(Metrics::IconSide + Metrics::Gap, 0);
         PlacementOf(*label).size = TextExtent(*label) + Slack;
-        PlacementOf(*this).size = PlacementOf(*label).size + icon + 2.F * Padding;
+        PlacementOf(*this).size = PlacementOf(*label).size + icon + 2.0F * Padding;
     }
 };
 

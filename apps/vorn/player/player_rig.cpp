@@ -1,10 +1,10 @@
-#include "vorn/player/player_rig.h"
+#include "apps/vorn/player/player_rig.h"
 
+#include "apps/vorn/player/aiming_aids.h"
+#include "apps/vorn/player/notification_banner.h"
 #include "vorn/engine/audio/audio_source.h"
 #include "vorn/engine/input/input.h"
 #include "vorn/engine/physics/collider.h"
-#include "vorn/player/aiming_aids.h"
-#include "vorn/player/notification_banner.h"
 #include "vorn/xr/grasping/contact_interaction.h"
 #include "vorn/xr/grasping/desktop_interaction.h"
 #include "vorn/xr/locomotion/desktop_player_controller.h"

@@ -1,7 +1,7 @@
-#include "vorn/art/each_frame.h"
-#include "vorn/objects/furniture.h"
+#include "apps/vorn/art/each_frame.h"
+#include "apps/vorn/objects/furniture.h"
+#include "apps/vorn/scenes/sample_scenes.h"
 #include "vorn/samples/objects/demos/throughput_benchmark.h"
-#include "vorn/scenes/sample_scenes.h"
 
 namespace Vorn::App {
 namespace {

@@ -1,11 +1,11 @@
 #include <cmath>
 
+#include "apps/vorn/objects/furniture.h"
+#include "apps/vorn/scenes/sample_scenes.h"
 #include "vorn/engine/core/data/random.h"
 #include "vorn/engine/graphics/graphics.h"
-#include "vorn/objects/furniture.h"
 #include "vorn/samples/objects/boids/boids_manager.h"
 #include "vorn/samples/objects/boids/boids_transforms_component.h"
-#include "vorn/scenes/sample_scenes.h"
 
 namespace Vorn::App {
 namespace {

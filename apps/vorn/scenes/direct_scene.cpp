@@ -1,10 +1,10 @@
-#include "vorn/art/each_frame.h"
+#include "apps/vorn/art/each_frame.h"
+#include "apps/vorn/objects/furniture.h"
+#include "apps/vorn/objects/table_peer.h"
+#include "apps/vorn/scenes/sample_scenes.h"
 #include "vorn/networking/transports/connection_manager.h"
 #include "vorn/networking/transports/simple_connection.h"
-#include "vorn/objects/furniture.h"
-#include "vorn/objects/table_peer.h"
 #include "vorn/samples/social/paging/page_panel.h"
-#include "vorn/scenes/sample_scenes.h"
 
 namespace Vorn::App {
 namespace {

@@ -1,8 +1,8 @@
 #include <fmt/core.h>
 
-#include "vorn/objects/furniture.h"
+#include "apps/vorn/objects/furniture.h"
+#include "apps/vorn/scenes/sample_scenes.h"
 #include "vorn/samples/objects/demos/lobby_service.h"
-#include "vorn/scenes/sample_scenes.h"
 
 namespace Vorn::App {
 namespace {

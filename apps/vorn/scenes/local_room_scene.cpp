@@ -1,12 +1,12 @@
-#include "vorn/art/each_frame.h"
-#include "vorn/avatars/avatars.h"
+#include "apps/vorn/art/each_frame.h"
+#include "apps/vorn/avatars/avatars.h"
+#include "apps/vorn/objects/furniture.h"
+#include "apps/vorn/player/player_rig.h"
+#include "apps/vorn/scenes/sample_scenes.h"
 #include "vorn/engine/graphics/graphics.h"
-#include "vorn/objects/furniture.h"
-#include "vorn/player/player_rig.h"
 #include "vorn/rooms/room_server.h"
 #include "vorn/samples/objects/demos/room_client_join_helper.h"
 #include "vorn/samples/social/avatar/textured_avatar.h"
-#include "vorn/scenes/sample_scenes.h"
 
 namespace Vorn::App {
 namespace {

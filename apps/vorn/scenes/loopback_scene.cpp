@@ -1,10 +1,10 @@
 #include <fmt/core.h>
 
-#include "vorn/art/each_frame.h"
+#include "apps/vorn/art/each_frame.h"
+#include "apps/vorn/objects/furniture.h"
+#include "apps/vorn/objects/table_peer.h"
+#include "apps/vorn/scenes/sample_scenes.h"
 #include "vorn/networking/emulator/internal_emulator.h"
-#include "vorn/objects/furniture.h"
-#include "vorn/objects/table_peer.h"
-#include "vorn/scenes/sample_scenes.h"
 
 namespace Vorn::App {
 namespace {

@@ -1,12 +1,12 @@
 #include <fmt/core.h>
 
-#include "vorn/art/each_frame.h"
+#include "apps/vorn/art/each_frame.h"
+#include "apps/vorn/objects/furniture.h"
+#include "apps/vorn/scenes/sample_scenes.h"
 #include "vorn/engine/core/system/application.h"
 #include "vorn/logging/log_collector.h"
 #include "vorn/logging/log_manager.h"
-#include "vorn/objects/furniture.h"
 #include "vorn/samples/objects/demos/questionnaire.h"
-#include "vorn/scenes/sample_scenes.h"
 
 namespace Vorn::App {
 namespace {

@@ -1,6 +1,6 @@
-#include "vorn/scenes/sample_scenes.h"
+#include "apps/vorn/scenes/sample_scenes.h"
 
-#include "vorn/art/park.h"
+#include "apps/vorn/art/park.h"
 #include "vorn/engine/graphics/view/camera.h"
 #include "vorn/samples/social/scenes/scene_info.h"
 

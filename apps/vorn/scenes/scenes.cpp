@@ -1,7 +1,7 @@
-#include "vorn/scenes/scenes.h"
+#include "apps/vorn/scenes/scenes.h"
 
-#include "vorn/scenes/sample_scenes.h"
-#include "vorn/scenes/start_scene.h"
+#include "apps/vorn/scenes/sample_scenes.h"
+#include "apps/vorn/scenes/start_scene.h"
 
 namespace Vorn::App {
 

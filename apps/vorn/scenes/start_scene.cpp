@@ -1,10 +1,10 @@
-#include "vorn/scenes/start_scene.h"
+#include "apps/vorn/scenes/start_scene.h"
 
-#include "vorn/art/park.h"
-#include "vorn/avatars/framed_mirror.h"
-#include "vorn/objects/furniture.h"
-#include "vorn/objects/play_area.h"
-#include "vorn/scenes/sample_scenes.h"
+#include "apps/vorn/art/park.h"
+#include "apps/vorn/avatars/framed_mirror.h"
+#include "apps/vorn/objects/furniture.h"
+#include "apps/vorn/objects/play_area.h"
+#include "apps/vorn/scenes/sample_scenes.h"
 
 namespace Vorn::App {
 namespace {

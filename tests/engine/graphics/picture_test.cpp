@@ -51,7 +51,7 @@ TEST_F(PictureTest, ColoursComeOutAsGivenAndMixAsLightDoes) {
     AddShape(root, "Painted", Primitives::Quad().Painted(given), Flat(Colors::White), {1, 0, 3});
     AddQuad(Flat(Colors::White.WithAlpha(0.5F)), {0, 1, 3});
 
-    for (const float x : {-1.F, 0.F, 1.F}) EXPECT_THAT(Seen({x, 0, 3}), LooksLike(given, 0.005F)) << x;
+    for (const float x : {-1.0F, 0.0F, 1.0F}) EXPECT_THAT(Seen({x, 0, 3}), LooksLike(given, 0.005F)) << x;
     EXPECT_THAT(Seen({0, 1, 3}), LooksLike(Color::Hex(0xBCBCBC)));
 }
 

@@ -117,7 +117,7 @@ TEST_F(SceneDataTest, ThePoolLendsATextureAgainOnlyOnceItIsDropped) {
 
 TEST_F(SceneDataTest, WhatIsOutOfSightIsCulledButStillCastsItsShadow) {
     auto& root = AddObject("Root");
-    for (const float z : {3.F, -3.F, 900.F, std::nanf("")}) AddShape(root, "Box", Primitives::Box(), {}, {0, 0, z});
+    for (const float z : {3.0F, -3.0F, 900.0F, std::nanf("")}) AddShape(root, "Box", Primitives::Box(), {}, {0, 0, z});
     const auto& camera = root.Add<Camera>();
     DrawList list;
     list.Gather(camera, camera.GetViewpoint(), {});

@@ -30,7 +30,7 @@ protected:
     }
 
     VirtualDisplay display;
-    ChildProcess probe{{PROBE_PROGRAM}, display.Environment()};
+    ChildProcess probe{{VORN_PROBE_PROGRAM}, display.Environment()};
     VirtualDisplay::WindowId window = 0;
 };
 
@@ -73,7 +73,7 @@ TEST_F(WindowTest, EndsInOrderOnASignal) {
 
 TEST(HeadlessTest, EndsInOrderOnEitherSignal) {
     for (const int signal : {SIGINT, SIGTERM}) {
-        ChildProcess probe({PROBE_PROGRAM, "--headless"}, NoDisplay);
+        ChildProcess probe({VORN_PROBE_PROGRAM, "--headless"}, NoDisplay);
         probe.AwaitLine("ready");
         probe.Signal(signal);
         EXPECT_EQ(probe.Wait(), 0) << signal;

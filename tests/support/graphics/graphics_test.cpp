@@ -46,7 +46,7 @@ Color ColorAt(const Image& picture, const Camera& camera, const Vector3& point) 
     const Vector2 taken(picture.Size().width, picture.Size().height);
     // Unless the aspect is fixed, a picture of another shape shows more or less at the sides.
     const Vector2 scale = camera.aspect ? taken / own : Vector2(taken.y / own.y);
-    const Vector2 pixel = (Vector2(camera.PointToScreen(point)) - own / 2.F) * scale + taken / 2.F;
+    const Vector2 pixel = (Vector2(camera.PointToScreen(point)) - own / 2.0F) * scale + taken / 2.0F;
     return picture.At(static_cast<int>(pixel.x), static_cast<int>(pixel.y));
 }
 

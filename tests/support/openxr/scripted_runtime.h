@@ -10,7 +10,7 @@
 
 namespace Vorn::Testing {
 
-/// The script of an OpenXR runtime, which the real loader opens when XR_RUNTIME_JSON is SCRIPTED_RUNTIME_MANIFEST.
+/// The script of an OpenXR runtime, which the real loader opens when XR_RUNTIME_JSON is VORN_RUNTIME_MANIFEST.
 ///
 /// It refuses calls in the wrong order, stale handles, unknown paths and bad poses, and is as awkward as a runtime may
 /// be: it leaves no OpenGL context current, and fills invalid readings with rubbish. It prints its faults and its

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "apps/vorn/player/player_rig.h"
 #include "support/xr/scripted_xr.h"
 #include "vorn/engine/input/input.h"
-#include "vorn/player/player_rig.h"
 
 namespace Vorn::Testing {
 

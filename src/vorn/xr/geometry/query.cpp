@@ -21,7 +21,7 @@ struct Parameters {
 };
 
 float Clamp01(float value) {
-    return std::clamp(value, 0.F, 1.F);
+    return std::clamp(value, 0.0F, 1.0F);
 }
 
 float SquaredLength(const Vector3& vector) {
@@ -39,7 +39,7 @@ Parameters BetweenRays(const Ray& ray0, const Ray& ray1) {
     const float sN = b * e - d;
     const float tN = e - b * d;
     if (sN >= 0 && tN >= 0) return {sN / (1 - b * b), tN / (1 - b * b)};
-    if (sN < 0 && (tN >= 0 || d >= 0)) return {0, std::max(e, 0.F)};
+    if (sN < 0 && (tN >= 0 || d >= 0)) return {0, std::max(e, 0.0F)};
     return toSecondOrigin;
 }
 
@@ -85,7 +85,7 @@ Line ClosestPointRayRay(const Ray& ray0, const Ray& ray1) {
 Line ClosestPointLineRay(const Line& line, const Ray& ray) {
     const Ray along(line.start, line.D());
     const auto [s, t] = BetweenLineAndRay(along, ray);
-    return {along.PointAt(std::clamp(s, 0.F, line.Magnitude())), ray.PointAt(t)};
+    return {along.PointAt(std::clamp(s, 0.0F, line.Magnitude())), ray.PointAt(t)};
 }
 
 Line ClosestPointLineRay(const Ray& line, const Ray& ray) {

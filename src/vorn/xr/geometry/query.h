@@ -13,7 +13,7 @@ struct Line {
 
     Vector3 D() const { return end - start; }
     float Magnitude() const { return glm::length(D()); }
-    Vector3 Center() const { return (start + end) / 2.F; }
+    Vector3 Center() const { return (start + end) / 2.0F; }
 
     bool operator==(const Line&) const = default;
 

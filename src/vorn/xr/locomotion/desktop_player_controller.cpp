@@ -11,7 +11,7 @@ namespace {
 
 float KeyAxis(KeyCode negative, KeyCode positive) {
     const Input& input = Input::Current();
-    return (input.IsHeld(positive) ? 1.F : 0.F) - (input.IsHeld(negative) ? 1.F : 0.F);
+    return (input.IsHeld(positive) ? 1.0F : 0.0F) - (input.IsHeld(negative) ? 1.0F : 0.0F);
 }
 
 }  // namespace

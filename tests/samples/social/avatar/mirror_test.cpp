@@ -55,7 +55,7 @@ TEST_F(Mirrors, ATurnedMirrorKeepsItsShapeAndNearThingsHideFarOnes) {
     EXPECT_THAT(picture.At(25, 50 + 18), LooksLike(Colors::Clear));
 
     const Transform& lens = mirror.Object().FindByName("Mirror Camera")->GetTransform();
-    for (const float side : {-1.F, 1.F}) {
+    for (const float side : {-1.0F, 1.0F}) {
         Camera::Main()->GetTransform().SetPosition({4 * side, 0, -3});
         Step();
         EXPECT_THAT(lens.Forward(), IsNear({0.8F * side, 0, 0.6F}));

@@ -28,7 +28,7 @@ void Unpremultiply(Image& image) {
 /// Stretches the middle of what is bound for reading over what is bound for drawing, without distorting it.
 void BlitToFill(PixelSize from, PixelSize to) {
     const auto margin = [](int side, float shown) {
-        return static_cast<int>(std::lround(static_cast<float>(side) * std::max(1 - shown, 0.F) / 2));
+        return static_cast<int>(std::lround(static_cast<float>(side) * std::max(1 - shown, 0.0F) / 2));
     };
     const int x = margin(from.width, to.Aspect() / from.Aspect());
     const int y = margin(from.height, from.Aspect() / to.Aspect());

@@ -33,7 +33,7 @@ std::array<Vertex, 2> LineRenderer::Edges(std::size_t index, const Vector3& eye)
     const Vector3 point = WorldPoint(index);
     const Vector3 tangent = Normalized(WorldPoint(std::min(index + 1, last)) - WorldPoint(index > 0 ? index - 1 : 0));
     const Vector3 normal = Normalized(eye - point);
-    const Vector3 right = Normalized(glm::cross(normal, tangent)) * Lerp(startWidth, endWidth, along) / 2.F;
+    const Vector3 right = Normalized(glm::cross(normal, tangent)) * Lerp(startWidth, endWidth, along) / 2.0F;
     const Color color = Lerp(startColor, endColor, along);
     return {Vertex{point - right, normal, {along, 1}, color}, Vertex{point + right, normal, {along, 0}, color}};
 }

@@ -16,8 +16,8 @@ Image SoftDot() {
     Image dot({Side, Side}, Colors::Clear, PixelFormat::Alpha);
     for (int y = 0; y < Side; ++y) {
         for (int x = 0; x < Side; ++x) {
-            const float radius = glm::length(Vector2(x, y) / (Side - 1.F) * 2.F - 1.F);
-            dot.Set(x, y, Colors::White.WithAlpha(1 - glm::smoothstep(0.3F, 1.F, radius)));
+            const float radius = glm::length(Vector2(x, y) / (Side - 1.0F) * 2.0F - 1.0F);
+            dot.Set(x, y, Colors::White.WithAlpha(1 - glm::smoothstep(0.3F, 1.0F, radius)));
         }
     }
     return dot;

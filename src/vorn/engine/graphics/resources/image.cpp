@@ -8,7 +8,7 @@ namespace Vorn::Engine {
 namespace {
 
 std::array<std::uint8_t, 4> ToBytes(const Color& color) {
-    const auto byte = [](float channel) { return static_cast<std::uint8_t>(std::lround(Lerp(0.F, 255.F, channel))); };
+    const auto byte = [](float channel) { return static_cast<std::uint8_t>(std::lround(Lerp(0.0F, 255.0F, channel))); };
     return {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
 }
 

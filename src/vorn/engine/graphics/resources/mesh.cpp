@@ -70,7 +70,7 @@ const Bounds& Mesh::GetBounds() const {
         high = glm::max(high, vertex.position);
     }
     boundsRevision = Revision();
-    return bounds = {.center = (low + high) / 2.F, .extents = (high - low) / 2.F};
+    return bounds = {.center = (low + high) / 2.0F, .extents = (high - low) / 2.0F};
 }
 
 glm::mat3 NormalMatrix(const Matrix4& transform) {

@@ -74,8 +74,8 @@ MeshData SixFaces(const Vector3& size, const MakeFace& makeFace) {
 MeshData RoundedFace(const Vector3& size, float radius) {
     // A face takes half of each edge's bend, in these many steps.
     constexpr int Steps = 3;
-    const Vector3 core = size / 2.F - radius;
-    const auto side = [](int line) { return line <= Steps ? -1.F : 1.F; };
+    const Vector3 core = size / 2.0F - radius;
+    const auto side = [](int line) { return line <= Steps ? -1.0F : 1.0F; };
     const auto slope = [](int line) {
         return std::tan(Pi / 4 * Fraction(line <= Steps ? line - Steps : line - Steps - 1, Steps));
     };
@@ -101,7 +101,7 @@ MeshData Quad(const Vector2& size) {
 MeshData Disc(float radius, int segments) {
     MeshData disc = Spin({{{1, 0}, {0, 1}}, {{0, 0}, {0, 1}}}, segments);
     for (auto& vertex : disc.vertices) {
-        vertex.uv = Vector2(vertex.position.x, vertex.position.z) / 2.F + 0.5F;
+        vertex.uv = Vector2(vertex.position.x, vertex.position.z) / 2.0F + 0.5F;
         vertex.position *= radius;
     }
     return disc;
@@ -123,7 +123,7 @@ MeshData Sphere(float radius, int segments) {
 }
 
 MeshData Capsule(float radius, float height, int segments) {
-    const float halfShaft = std::max(height / 2 - radius, 0.F);
+    const float halfShaft = std::max(height / 2 - radius, 0.0F);
     std::vector<Ring> rings;
     AddArc(rings, {0, -halfShaft}, radius, -90, 0, (segments + 3) / 4);
     AddArc(rings, {0, halfShaft}, radius, 0, 90, (segments + 3) / 4);

@@ -10,7 +10,7 @@ namespace Vorn::Engine {
 namespace {
 
 Vector2 Middle(PixelSize size) {
-    return Vector2(size.width, size.height) / 2.F;
+    return Vector2(size.width, size.height) / 2.0F;
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ Viewpoint Camera::GetViewpoint() const {
 
 Ray Camera::RayThrough(const Vector2& screenPosition) const {
     const PixelSize size = PictureSize();
-    const Vector3 ahead((screenPosition / Middle(size) - 1.F) * HalfSpan(size), 1);
+    const Vector3 ahead((screenPosition / Middle(size) - 1.0F) * HalfSpan(size), 1);
     const Vector3 direction = GetTransform().DirectionToWorld(ahead);
     return {GetTransform().Position() + direction * nearPlane, direction};
 }
@@ -41,7 +41,7 @@ Vector3 Camera::PointToScreen(const Vector3& world) const {
     const PixelSize size = PictureSize();
     const Vector3 local = GetTransform().DirectionToLocal(world - GetTransform().Position());
     if (local.z == 0) return {};
-    return {(Vector2(local) / local.z / HalfSpan(size) + 1.F) * Middle(size), local.z};
+    return {(Vector2(local) / local.z / HalfSpan(size) + 1.0F) * Middle(size), local.z};
 }
 
 void Camera::Render() const {

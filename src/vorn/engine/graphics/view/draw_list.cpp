@@ -33,7 +33,7 @@ std::optional<Viewpoint> SunViewpoint(const Viewpoint& viewer, const Daylight& d
     const float texel = 2 * radius / DrawList::ShadowMapSide;
     const Vector3 snapped = rotation * (glm::round(Inverse(rotation) * middle / texel) * texel);
     return Viewpoint{.view = ViewMatrix(snapped, rotation),
-                     .projection = PoseMatrix({}, {}, 1.F / Vector3(radius, radius, ShadowDepth))};
+                     .projection = PoseMatrix({}, {}, 1.0F / Vector3(radius, radius, ShadowDepth))};
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ float FloatingAvatar::Trail(float foot, float neck) const {
 void FloatingAvatar::TurnAfterHead() {
     const Quaternion target = LookRotation(head->Forward() * Vector3(1, 0, 1));
     const float lag = Angle(torsoFacing, target);
-    const float turn = std::clamp(Time::Delta() * torsoFacingCurve.Evaluate(lag), 0.F, lag);
+    const float turn = std::clamp(Time::Delta() * torsoFacingCurve.Evaluate(lag), 0.0F, lag);
     torsoFacing = RotateTowards(torsoFacing, target, turn);
 }
 

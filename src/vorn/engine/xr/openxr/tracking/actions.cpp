@@ -81,7 +81,7 @@ void Actions::Vibrate(XRNode hand, float amplitude, float seconds) const {
         .duration =
             seconds > 0 ? static_cast<XrDuration>(std::min(seconds, LongestVibration) * 1e9) : XR_MIN_HAPTIC_DURATION,
         .frequency = XR_FREQUENCY_UNSPECIFIED,
-        .amplitude = Lerp(0.F, 1.F, amplitude)};
+        .amplitude = Lerp(0.0F, 1.0F, amplitude)};
     // A failure that matters shows in the frame loop too, where the session can be given up.
     xrApplyHapticFeedback(session, &info, reinterpret_cast<const XrHapticBaseHeader*>(&vibration));
 }
