@@ -418,7 +418,7 @@ TEST_F(MenuTest, ASceneChangeTakesEveryoneAlongAndTheMenuStaysOpen) {
     EXPECT_EQ(bob.Room()["scene-name"], "Start");
 
     Open(ann);
-    Look();  // From here on there is a device to take pictures with.
+    Photograph(*player.Rig().headCamera, {64, 36});  // From here on there is a device to take pictures with.
     Click({"Scenes", "Boids"});
     ASSERT_TRUE(StepUntil([&] { return bob.Room()["scene-name"] == "Boids"; }));
     EXPECT_EQ(world.ActiveScene().Name(), "Boids");
