@@ -10,6 +10,7 @@
 #include "vorn/engine/core/data/text.h"
 #include "vorn/peer.h"
 #include "vorn/samples/objects/spawning/network_spawner.h"
+#include "vorn/samples/objects/toys/sample_simple_flare.h"
 #include "vorn/samples/social/avatar/mirror.h"
 #include "vorn/samples/social/avatar/textured_avatar.h"
 #include "vorn/samples/social/display_name_key.h"
@@ -417,16 +418,75 @@ TEST_F(MenuTest, ASceneChangeTakesEveryoneAlongAndTheMenuStaysOpen) {
     EXPECT_EQ(bob.Room()["scene-name"], "Start");
 
     Open(ann);
+    Look();  // From here on there is a device to take pictures with.
     Click({"Scenes", "Boids"});
     ASSERT_TRUE(StepUntil([&] { return bob.Room()["scene-name"] == "Boids"; }));
     EXPECT_EQ(world.ActiveScene().Name(), "Boids");
     EXPECT_EQ(bob.Room()["scene-path"], "scenes/boids");
+    const auto picture = world.ActiveScene().Find<SceneInfo>()->screenshot;
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Pixels().At(0, 0).a, 1);
     Look();
 
     bob.Room().Set("scene-name", "Questionnaire");
     ASSERT_TRUE(StepUntil([&] { return world.ActiveScene().Name() == "Questionnaire"; }));
     Click({"Room"});
     EXPECT_TRUE(Shows("Test Room"));
+}
+
+TEST_F(MenuTest, TheLobbyTakesNobodyAlongOnTheWayInOrOut) {
+    RoomClient& bob = AddGuest("Bob");
+    Gather({&ann, &bob});
+    Open(ann);
+    Click({"Scenes", "Lobby"});
+    ASSERT_TRUE(StepUntil([&] { return bob.Peers().empty() && ann.Room().UUID() != bob.Room().UUID(); }));
+    EXPECT_EQ(bob.Room()["scene-name"], "Start");
+
+    Settle({&ann});
+    Join(bob, ann);
+    Click({"Boids"});
+    ASSERT_TRUE(StepUntil([&] { return !ann.JoinedRoom(); }));
+    Settle({&ann, &bob});
+    EXPECT_EQ(bob.Room()["scene-name"], "Lobby");
+    EXPECT_EQ(world.ActiveScene().Name(), "Boids");
+}
+
+TEST_F(MenuTest, AnySceneCanEndAtOnceAndWithSomethingInTheHand) {
+    RoomClient& bob = AddGuest("Bob");
+    Gather({&ann, &bob});
+    for (const int frames : {1, 2, 6}) {
+        for (const SceneDefinition& scene : AllScenes()) {
+            world.LoadScene(scene.name);
+            Step(frames);
+            if (const auto* flare = world.ActiveScene().Find<SampleSimpleFlare>(); flare && frames > 2) {
+                player.PointAt(flare->GetTransform().Position());
+                player.Tap(MouseButton::Middle);
+                EXPECT_TRUE(flare->owner) << scene.name;
+            }
+        }
+    }
+    EXPECT_THAT(log.TakeErrors(), testing::IsEmpty());
+}
+
+TEST_F(MenuTest, SeatedLiftsTheEyesOfThoseInAHeadsetOnly) {
+    const Transform& eyes = player.Rig().headCamera->GetTransform();
+    Open(ann);
+    EXPECT_FALSE(Shows("Seated"));
+
+    player.PutOnHeadset();
+    Click({"Seated"});
+    player.Headset().Track({.node = XRNode::Head, .position = {0, 1.1F, 0}});
+    Step(2);
+    EXPECT_NEAR(eyes.Position().y, PlayerRig::DesktopEyeHeight, 1e-3F);
+    Look();
+
+    Click({"Seated"});
+    EXPECT_NEAR(eyes.Position().y, 1.1F, 1e-3F);
+
+    Click({"Seated"});
+    player.Headset().displayActive = false;
+    Step(2);
+    EXPECT_NEAR(eyes.Position().y, PlayerRig::DesktopEyeHeight, 1e-3F);
 }
 
 }  // namespace

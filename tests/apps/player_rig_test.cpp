@@ -84,6 +84,9 @@ TEST_F(PlayerRigTest, OnTheDesktopTheHandsRestOutOfViewAndTheRightOneFetches) {
     player.Tap(MouseButton::Middle);
     EXPECT_EQ(caught.holder.Get(), rig.desktopHand.Get());
     EXPECT_THAT(rig.right.controller->GetTransform().Position(), IsNear({5, 1, 0}, 0.11F));
+
+    player.PutOnHeadset();
+    EXPECT_FALSE(caught.holder);
 }
 
 TEST_F(PlayerRigTest, SwitchesToAHeadsetAndBackWhenItIsLost) {
@@ -122,6 +125,29 @@ TEST_F(PlayerRigTest, TeleportsAcrossTheParkToWhereTheMarkLies) {
     player.Tap(KeyCode::LeftAlt);
     EXPECT_GT(mark.z, 3);
     EXPECT_THAT(head.Position(), IsNear(mark + Eyes));
+}
+
+TEST_F(PlayerRigTest, SwitchingWindowsOrLosingTheHeadsetTeleportsNobody) {
+    Input& input = Input::Current();
+    input.FeedButton(KeyCode::LeftAlt, true);
+    Step(2);
+    input.FeedFocusLost();
+    Step(2);
+    EXPECT_THAT(head.Position(), IsNear(Eyes)) << "on the way out";
+
+    input.FeedFocusGained();
+    player.Tap(KeyCode::LeftAlt);
+    EXPECT_THAT(head.Position(), IsNear(Eyes)) << "on the way back";
+
+    player.PutOnHeadset();
+    player.MoveHand({0, 1, 0});
+    player.SetButton(XRButton::Primary, true);
+    player.Headset().displayActive = false;
+    Step(3);
+    EXPECT_THAT(head.Position(), IsNear(Eyes));
+
+    player.Tap(KeyCode::LeftAlt);
+    EXPECT_GT(head.Position().z, 3);
 }
 
 TEST_F(PlayerRigTest, TheFirstRigOutlivesSceneLoadsAndStillAsksForTheMenu) {

@@ -5,6 +5,7 @@
 #include "support/rooms/room_test.h"
 #include "vorn/avatars/avatars.h"
 #include "vorn/engine/core/data/random.h"
+#include "vorn/logging/log_collector.h"
 #include "vorn/logging/log_manager.h"
 #include "vorn/objects/furniture.h"
 #include "vorn/objects/play_area.h"
@@ -163,6 +164,28 @@ TEST_F(SampleScenesTest, TheQuestionnairesAnswersReachTheUserLog) {
     EXPECT_THAT(answers, testing::Not(HasSubstr("Presence")));
 }
 
+TEST_F(SampleScenesTest, TheQuestionnaireEndsTheCollectionThatItStartedAndNoOther) {
+    RoomClient& guest = AddPeer("Guest");
+    world.KeepAcrossLoads(guest.Object().Root());
+    const auto& guestLogs = guest.Object().Add<Logging::LogManager>();
+    Gather({&peer.Require<RoomClient>(), &guest});
+    world.RegisterScene(QuestionnaireScene());
+    world.RegisterScene({.name = "Elsewhere", .build = [](Scene&) {}});
+    const auto guestTransmitsIn = [&](std::string_view scene) {
+        world.LoadScene(scene);
+        Step(3);
+        if (scene == "Questionnaire") player.Click("Done");
+        Settle({&peer.Require<RoomClient>(), &guest});
+        return guestLogs.Mode == Logging::LogManager::LogManagerMode::Transmit;
+    };
+    EXPECT_TRUE(guestTransmitsIn("Questionnaire"));
+    EXPECT_FALSE(guestTransmitsIn("Elsewhere"));
+
+    peer.Add<Logging::LogCollector>().StartCollection();
+    EXPECT_TRUE(guestTransmitsIn("Questionnaire"));
+    EXPECT_TRUE(guestTransmitsIn("Elsewhere"));
+}
+
 TEST_F(SampleScenesTest, TheBenchmarksSwitchesWorkAndItsCountsShow) {
     Open(BenchmarkScene());
     auto& benchmark = *world.ActiveScene().Find<ThroughputBenchmark>();
@@ -190,6 +213,17 @@ TEST_F(SampleScenesTest, UnderTheEmulatorATwinFollowsAfterTheLatency) {
     EXPECT_EQ(twinSparks.ParticleCount(), 0U);
     Step(15);
     EXPECT_GT(twinSparks.ParticleCount(), 0U);
+    EXPECT_TRUE(Sees(Palette::Panel));
+}
+
+TEST_F(SampleScenesTest, OverADirectConnectionATwinFollowsAndTheGuideTurnsItsPages) {
+    Open(DirectScene());
+    const auto balls = world.ActiveScene().FindAll<SimpleBasketball>();
+    EXPECT_TRUE(StepUntil([&] { return balls[1]->GetTransform().Position().y < TableHeight + 0.2F; }));
+    EXPECT_TRUE(Shows("Peer A listens on 127.0.0.1:"));
+
+    player.Click("Next");
+    EXPECT_TRUE(Shows("Peer A has a ConnectionManager"));
     EXPECT_TRUE(Sees(Palette::Panel));
 }
 

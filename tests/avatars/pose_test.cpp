@@ -134,5 +134,19 @@ TEST_F(Poses, OddPayloadsAreCutToWholeRecordsOrRefusedWhole) {
     }
 }
 
+TEST_F(Poses, NobodyElseMovesTheLocalAvatar) {
+    AddTemplate("Both", [](SceneObject& root) {
+        BuildThreePoint(root);
+        BuildArticulated(root);
+    });
+    RoomClient& ann = AddAvatarPeer("Ann");
+    CreateRoom(ann);
+    const auto own = AvatarOf(ann, ann);
+    for (auto* receiver : own->Object().FindAll<Messaging::INetworkComponent>()) {
+        receiver->ProcessMessage(Messaging::ReferenceCountedSceneGraphMessage::Rent(PosesAt({9, 9, 9})));
+        EXPECT_THAT(Part(own, 0).Position(), IsNear({}));
+    }
+}
+
 }  // namespace
 }  // namespace Vorn::Testing

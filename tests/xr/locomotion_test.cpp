@@ -110,6 +110,22 @@ TEST_F(LocomotionTest, MouseAndKeysMoveThePlayerUntilAHeadsetIsActive) {
     EXPECT_THAT(eyes.Rotation(), IsTurnedLike({}));
 }
 
+TEST_F(LocomotionTest, TheUserPositionTrailsTheHeadByFrameInAHeadsetAndByPhysicsStepOnTheDesktop) {
+    XRPlayerController& player = AddPlayer();
+    auto& desktop = rig.Add<DesktopPlayerController>();
+    desktop.headCamera = head;
+    player.cameraRubberBand = desktop.cameraRubberBand = {{0, 0}, {2, 10}};
+    body.SetPose({7, 0, 0}, Euler(0, 90, 0));
+    eyes.SetLocalPosition({1, 1.5F, -2});
+
+    Step(1, 30ms);
+    EXPECT_THAT(player.UserLocalPosition(), IsNear({0.15F, 0, -0.6F}));
+    EXPECT_THAT(desktop.UserLocalPosition(), IsNear({0.1F, 0, -0.4F}));
+
+    player.OnTeleport({3, 0, 3});
+    EXPECT_THAT(eyes.Position(), IsNear({3, 1.5F, 3}));
+}
+
 TEST_F(LocomotionTest, ABodyStandsUnderTheHeadAndReachesForTheControllersThatThereAre) {
     const auto addBone = [](SceneObject& parent, const Vector3& position) -> Transform& {
         Transform& bone = parent.AddChild("Bone").GetTransform();

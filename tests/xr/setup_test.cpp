@@ -86,6 +86,20 @@ TEST_F(SetupTest, RetriesEverySubsystemEachFrameUntilAllSucceed) {
     EXPECT_EQ(xr.subsystems[1].originRequests, before + 4);
 }
 
+TEST_F(SetupTest, ATrackingSpaceSetsTheHeightAndBecomesAnOriginModeOnce) {
+    CameraOffsetter& offsetter = AddOffsetter(Mode::Default);
+    offsetter.SetupCameraLegacy(TrackingSpace::RoomScale);
+    EXPECT_EQ(Height(), 0);
+    offsetter.Validate();
+    EXPECT_EQ(offsetter.TrackingOriginMode(), Floor);
+    EXPECT_FALSE(offsetter.GetTrackingSpace());
+
+    offsetter.SetupCameraLegacy(TrackingSpace::Stationary);
+    EXPECT_EQ(Height(), Lifted);
+    offsetter.Validate();
+    EXPECT_EQ(offsetter.TrackingOriginMode(), Floor);
+}
+
 TEST_F(SetupTest, StartsTheSubsystemsOnceTheLoaderIsUpAndOnlyOnce) {
     xr.initialised = false;
     xr.loaderFrames = 5;

@@ -40,6 +40,18 @@ void AddTab(SceneObject& sidebar, const Pages& pages, Icon icon, std::string tex
     });
 }
 
+/// It shows only in a headset.
+void AddSeatedSwitch(SceneObject& sidebar, SocialMenu& menu) {
+    const Toggle& seated = AddToggle(sidebar, "Seated", false, [&menu](bool on) {
+        PlayerRig::Find()->SetSeated(on);
+        menu.Request();  // The eyes have moved.
+    });
+    EachFrame(sidebar, [&row = seated.Object()] {
+        const PlayerRig* rig = PlayerRig::Find();
+        row.SetActive(rig && rig->IsInHeadset());
+    });
+}
+
 void FillSidebar(SceneObject& sidebar, const Pages& pages) {
     using enum Page;
     PlacementOf(sidebar) = Placement::Width(SidebarWidth);
@@ -48,6 +60,7 @@ void FillSidebar(SceneObject& sidebar, const Pages& pages) {
     AddTab(sidebar, pages, Icon::Scenes, "Scenes", {Scenes});
     AddTab(sidebar, pages, Icon::Shirt, "Avatar", {Avatar, Skins});
     AddTab(sidebar, pages, Icon::Person, "Name", {Name});
+    AddSeatedSwitch(sidebar, pages.menu);
     AddSpacer(sidebar);
 
     SceneObject& user = AddLines(sidebar, "User");

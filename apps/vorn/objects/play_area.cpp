@@ -6,6 +6,7 @@
 #include "vorn/objects/toys.h"
 #include "vorn/samples/objects/spawning/simple_basketball_spawner.h"
 #include "vorn/samples/objects/spawning/templates_menu.h"
+#include "vorn/xr/grasping/graspable.h"
 
 namespace Vorn::App {
 namespace {
@@ -67,7 +68,7 @@ void AddSpawnBoard(SceneObject& root) {
     menu.Add<TemplatesMenu>().Catalogue = {{toys.beachBall, toys.bouncyBall}};
 }
 
-/// A ring that balls bounce off, with a net that they fall through.
+/// A ring that balls bounce off, with a net that they fall through. A hand can hold on to it, and it does not give.
 void BuildRing(SceneObject& ring, float radius) {
     constexpr int Strands = 16;
     constexpr float Thickness = 0.016F;
@@ -87,6 +88,7 @@ void BuildRing(SceneObject& ring, float radius) {
         }
     }
     AddShape(ring, "Net", shape, {});
+    ring.Add<XR::DefaultGraspable>();
 }
 
 void BuildHoop(SceneObject& hoop) {

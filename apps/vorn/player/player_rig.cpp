@@ -1,16 +1,19 @@
 #include "vorn/player/player_rig.h"
 
 #include "vorn/engine/audio/audio_source.h"
+#include "vorn/engine/input/input.h"
 #include "vorn/engine/physics/collider.h"
 #include "vorn/player/aiming_aids.h"
 #include "vorn/player/notification_banner.h"
 #include "vorn/xr/grasping/contact_interaction.h"
 #include "vorn/xr/grasping/desktop_interaction.h"
 #include "vorn/xr/locomotion/desktop_player_controller.h"
+#include "vorn/xr/locomotion/teleport_ray.h"
 #include "vorn/xr/locomotion/xr_player_controller.h"
 #include "vorn/xr/menu/menu_requesters.h"
 #include "vorn/xr/pointing/raycaster_presenters.h"
 #include "vorn/xr/setup/camera_offsetter.h"
+#include "vorn/xr/setup/fix_xr_camera_height.h"
 #include "vorn/xr/setup/xr_control.h"
 
 namespace Vorn::App {
@@ -23,6 +26,32 @@ constexpr Vector3 RightHandRest{0.22F, -0.5F, 0.28F};  // From the eyes, and wel
 constexpr Vector3 LeftHandRest{-RightHandRest.x, RightHandRest.y, RightHandRest.z};
 constexpr Vector3 WristOffset{0, 0.03F, -0.1F};
 constexpr float TouchRadius = 0.07F;
+
+/// Takes the targets from the teleport rays below `object`, so that letting go of their buttons moves nobody.
+void CancelTeleports(const SceneObject& object) {
+    for (TeleportRay* ray : object.FindAllInSubtree<TeleportRay>(Inactive::Include)) {
+        ray->isTeleporting = ray->teleportLocationValid = false;
+    }
+}
+
+/// Alt is the desktop hand's teleport button, and also switches between windows. This tells the two apart.
+class AltTabGuard final : public Component {
+    // The ray listens from its first frame, and so hears of a release after this does.
+    void OnCreate() override {
+        Object().Require<DesktopHand>().PrimaryButtonPress().AddListener(this, &AltTabGuard::OnAlt);
+    }
+
+    void OnAlt(bool pressed) {
+        const bool switching = Input::Current().FocusChanged();
+        if (pressed) {
+            pressedWhileSwitching = switching;
+        } else if (switching || pressedWhileSwitching) {
+            CancelTeleports(Object());
+        }
+    }
+
+    bool pressedWhileSwitching = false;
+};
 
 Camera& AddHead(SceneObject& neck, MenuRequestSource& menuRequests) {
     SceneObject& head = neck.AddChild("Head");
@@ -77,6 +106,7 @@ DesktopHand& AddDesktopHand(SceneObject& trackingSpace, Camera& camera) {
     hand.mainCamera = camera;
     object.Add<GraspableObjectDesktopGrasper>().mainCamera = camera;
     object.Add<UseableObjectDesktopUser>().mainCamera = camera;
+    object.Add<AltTabGuard>();
     AddTeleportArc(object);
     return hand;
 }
@@ -87,17 +117,25 @@ void BuildRig(SceneObject& root) {
     auto& rig = root.Add<PlayerRig>();
     rig.menuRequests = root.Add<MenuRequestSource>();
 
+    SceneObject& leveller = root.AddChild("Seat").AddChild("Leveller");
+    SceneObject& trackingSpace = leveller.AddChild("Tracking Space");
+
     // Only the head hangs from the neck, so that looking up and down with the mouse leaves the hands where they are.
-    SceneObject& trackingSpace = root.AddChild("Tracking Space");
     SceneObject& neck = trackingSpace.AddChild("Neck");
     player.headCamera = rig.headCamera = AddHead(neck, *rig.menuRequests);
     rig.left = AddHand(trackingSpace, XRNode::LeftHand, *rig.menuRequests);
     rig.right = AddHand(trackingSpace, XRNode::RightHand, *rig.menuRequests);
     rig.desktopHand = AddDesktopHand(trackingSpace, *rig.headCamera);
+    player.cameraContainer = trackingSpace.GetTransform();
+
+    auto& heightFix = leveller.Add<FixXRCameraHeight>();
+    heightFix.XRCamera = rig.headCamera;
+    heightFix.SetEnabled(false);
 
     auto& desktop = root.Add<DesktopPlayerController>();
     desktop.headCamera = rig.headCamera;
     desktop.cameraContainer = neck.GetTransform();
+    desktop.cameraRubberBand = player.cameraRubberBand = {{0, 1}, {0.5F, 8}};
 
     auto& offsetter = root.Add<CameraOffsetter>();
     offsetter.SetCameraFloorOffsetObject(trackingSpace);
@@ -114,6 +152,20 @@ void LetGo(HandController& controller) {
 
 }  // namespace
 
+void PlayerRig::SetSeated(bool on) {
+    seated = on;
+    const bool lifted = seated && inHeadset;
+    auto& heightFix = *Object().FindInSubtree<FixXRCameraHeight>();
+    heightFix.SetEnabled(lifted);
+
+    // The leveller takes the head's own height away, and the seat under it gives a standing one instead.
+    Transform& leveller = heightFix.GetTransform();
+    const float headHeight = headCamera->GetTransform().LocalPosition().y;
+    const float originHeight = leveller.Object().Child(0).GetTransform().LocalPosition().y;
+    leveller.SetLocalPosition(Axis::Up * (lifted ? -headHeight : 0));
+    leveller.Parent()->SetLocalPosition(Axis::Up * (lifted ? DesktopEyeHeight - originHeight : 0));
+}
+
 void PlayerRig::OnCreate() {
     SwitchHeadsetControls(false);
     SwitchDesktopControls(true);
@@ -123,8 +175,10 @@ void PlayerRig::OnCreate() {
 void PlayerRig::OnLateFrame() {
     if (IXRSystem::Current().IsDisplayActive() != inHeadset) {
         inHeadset = !inHeadset;
+        CancelTeleports(Object());
         SwitchHeadsetControls(inHeadset);
         SwitchDesktopControls(!inHeadset);
+        SetSeated(seated);
     }
     RestIdleHands();
 }

@@ -34,6 +34,9 @@ public:
 
     bool IsInHeadset() const { return inHeadset; }
 
+    /// Keeps the eyes of someone who sits in a headset as high as those of someone who stands.
+    void SetSeated(bool on);
+
 private:
     void OnCreate() override;
     void OnLateFrame() override;
@@ -44,6 +47,7 @@ private:
     void Rest(const Side& side) const;
 
     bool inHeadset = false;
+    bool seated = false;
     bool leftWasTracked = false;
     bool rightWasTracked = false;
 };

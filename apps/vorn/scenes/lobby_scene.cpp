@@ -40,8 +40,21 @@ private:
     bool hasWaited = false;
 };
 
+/// Leaves the lobby's room with its scene. Otherwise the next scene would be published there, take along all who
+/// wait, and turn away everyone who comes later.
+class LobbyExit final : public Component {
+    void OnFirstFrame() override { client = Messaging::NetworkScene::FindInPeer<RoomClient>(*this); }
+
+    void OnDisable() override {
+        if (client && client->Room().UUID() == Object().Require<LobbyService>().LobbyRoom) client->Leave();
+    }
+
+    Ref<RoomClient> client;
+};
+
 void BuildExhibit(SceneObject& exhibit) {
     auto& lobby = exhibit.Add<LobbyService>();
+    exhibit.Add<LobbyExit>();
     const int group = lobby.GroupSize + 1;
     AddGuide(exhibit, {-0.8F, 1.45F, 2.5F}, "Lobby",
              fmt::format("Everyone who opens this scene waits in the same room. As soon as {} are here, they move on "

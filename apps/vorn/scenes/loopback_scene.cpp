@@ -2,30 +2,13 @@
 
 #include "vorn/networking/emulator/internal_emulator.h"
 #include "vorn/objects/furniture.h"
-#include "vorn/objects/toys.h"
-#include "vorn/samples/objects/toys/simple_basketball.h"
+#include "vorn/objects/table_peer.h"
 #include "vorn/scenes/sample_scenes.h"
 
 namespace Vorn::App {
 namespace {
 
 using Networking::InternalEmulator;
-
-constexpr Vector2 TableSize{1.1F, 0.7F};
-
-/// Poses travel relative to the parent, so each peer shows the same things around its own table.
-void AddTablePeer(SceneObject& network, const std::string& name, float x, bool ownsBall) {
-    SceneObject& peer = AddAt(network, name, {x, 0, 2.5F});
-    peer.Add<Messaging::NetworkScene>();
-    AddTableLabel(AddTable(peer, {}, TableSize), 0, TableSize.y, name, "Grab the flare or ball");
-    AddFlare(peer, {-0.25F, TableHeight, 0});
-
-    SceneObject& object = peer.AddChild(ToyTemplates::Current().basketball);
-    object.GetTransform().SetLocalPosition({0.22F, TableHeight + 0.5F, 0});
-    auto& ball = object.Require<Samples::SimpleBasketball>();
-    ball.SetId(Messaging::NetworkId(0xba11));
-    ball.OnSpawned(ownsBall);
-}
 
 void AddControls(SceneObject& exhibit, InternalEmulator& emulator) {
     SceneObject& board = AddBoard(exhibit, "Emulator", {0.85F, 1.9F, 3.4F}, {0.66F, 0.28F});

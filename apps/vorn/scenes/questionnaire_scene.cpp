@@ -2,6 +2,7 @@
 
 #include "vorn/engine/core/system/application.h"
 #include "vorn/logging/log_collector.h"
+#include "vorn/logging/log_manager.h"
 #include "vorn/objects/furniture.h"
 #include "vorn/samples/objects/demos/questionnaire.h"
 #include "vorn/scenes/sample_scenes.h"
@@ -10,6 +11,7 @@ namespace Vorn::App {
 namespace {
 
 using Logging::LogCollector;
+using Logging::LogManager;
 using Samples::Single::Questionnaire::Questionnaire;
 
 /// `name` is what the log calls the question.
@@ -26,12 +28,32 @@ void AddQuestion(SceneObject& form, std::string name, std::string question) {
     KeepShowing(answer, [slider = Ref(slider)] { return fmt::format("{}", slider->Value()); });
 }
 
-/// The peer's own collector, if it has one; a second would write every record again. One that is added goes
-/// on a root object, from where it reaches the kept log manager.
-LogCollector& FindOrAddCollector(SceneObject& root) {
-    auto* kept = World::Current().KeptObjects().Find<LogCollector>();
-    return kept ? *kept : root.Add<LogCollector>();
-}
+/// Has records written to files from `Start` until the scene ends, and leaves alone a collection that runs anyway.
+/// It belongs on a root object, from where a collector reaches the kept log manager.
+class Collection final : public Component {
+public:
+    void Start() {
+        if (collector->Collecting()) return;
+        collector->StartCollection();
+        started = true;
+    }
+
+private:
+    void OnFirstFrame() override {
+        // A second collector would write every record again.
+        collector = World::Current().KeptObjects().Find<LogCollector>();
+        if (!collector) collector = Object().Add<LogCollector>();
+    }
+
+    void OnDisable() override {
+        if (!std::exchange(started, false) || !collector) return;
+        if (auto* manager = LogManager::Find(*this)) manager->Forward();  // The last frame's answers.
+        collector->StopCollection();
+    }
+
+    Ref<LogCollector> collector;
+    bool started = false;
+};
 
 void BuildExhibit(SceneObject& exhibit) {
     AddGuide(exhibit, {-1.25F, 1.45F, 2.3F}, "Questionnaire",
@@ -47,9 +69,9 @@ void BuildExhibit(SceneObject& exhibit) {
     AddSpacer(form);
 
     auto& questionnaire = form.Add<Questionnaire>();
-    AddPrimaryButton(form, "Done", [&questionnaire, &note, collector = Ref(FindOrAddCollector(exhibit))] {
+    AddPrimaryButton(form, "Done", [&questionnaire, &note, &collection = exhibit.Add<Collection>()] {
         questionnaire.Done();
-        collector->StartCollection();
+        collection.Start();
         note.text = "Thank you. Your answers have been recorded.";
         note.color = Palette::Good;
     });

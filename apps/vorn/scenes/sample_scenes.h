@@ -6,6 +6,9 @@
 
 namespace Vorn::App {
 
+/// Adds the scene's `SceneInfo`, beside the camera that the menu takes its picture with.
+void AddSceneInfo(Scene& scene);
+
 /// The park, and one root object that `build` fills.
 SceneDefinition ExhibitScene(std::string name, std::string path, Builder build);
 
@@ -23,6 +26,9 @@ SceneDefinition BenchmarkScene();
 
 /// Two peers side by side, joined by the emulator.
 SceneDefinition LoopbackScene();
+
+/// Two peers side by side, joined by one TCP connection.
+SceneDefinition DirectScene();
 
 /// Two peers with avatars, and their room server, all in one scene.
 SceneDefinition LocalRoomScene();

@@ -7,8 +7,8 @@ namespace Vorn::App {
 
 std::vector<SceneDefinition> AllScenes() {
     return {
-        StartScene(),     BoidsScene(),    LobbyScene(),     QuestionnaireScene(),
-        BenchmarkScene(), LoopbackScene(), LocalRoomScene(),
+        StartScene(),     BoidsScene(),    LobbyScene(),  QuestionnaireScene(),
+        BenchmarkScene(), LoopbackScene(), DirectScene(), LocalRoomScene(),
     };
 }
 

@@ -4,6 +4,7 @@
 #include "vorn/avatars/framed_mirror.h"
 #include "vorn/objects/furniture.h"
 #include "vorn/objects/play_area.h"
+#include "vorn/scenes/sample_scenes.h"
 
 namespace Vorn::App {
 namespace {
@@ -49,6 +50,7 @@ void BuildControlsSign(SceneObject& root) {
 
 void Build(Scene& scene) {
     Art::AddPark(scene);
+    AddSceneInfo(scene);
     scene.AddObject("Play Area", BuildPlayArea);
     scene.AddObject("Sign", BuildControlsSign);
     scene.AddObject("Mirror", [](SceneObject& root) { AddMirror(root, {2.75F, 0, 3.7F}, 34); });

@@ -7,6 +7,7 @@ namespace Vorn::Avatars {
 using namespace Messaging;
 
 void ArticulatedAvatar::ProcessMessage(const ReferenceCountedSceneGraphMessage& message) {
+    if (avatar->IsLocal) return;
     if (transforms.size() != bones.size() + 1) transforms.assign(bones.size() + 1, {});
     ReadPoses(message.Data(), transforms);
     for (std::size_t i = 0; i < bones.size(); ++i) transforms[i + 1].ApplyTo(*bones[i]);

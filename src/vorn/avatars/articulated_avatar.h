@@ -14,6 +14,7 @@ public:
     std::vector<Ref<Transform>> bones;  ///< The same, and in the same order, on every peer.
 
     /// Refuses too many records, and numbers that are not finite. With too few, the other bones keep their last.
+    /// The local avatar takes no pose from anybody.
     void ProcessMessage(const Messaging::ReferenceCountedSceneGraphMessage& message) override;
 
 private:

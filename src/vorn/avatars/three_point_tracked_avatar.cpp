@@ -20,6 +20,7 @@ PositionRotation ThreePointTrackedAvatar::InverseTransformPosRot(const PositionR
 }
 
 void ThreePointTrackedAvatar::ProcessMessage(const ReferenceCountedSceneGraphMessage& message) {
+    if (avatar->IsLocal) return;
     const ByteView payload = message.Data();
     ReadPoses(payload.first(payload.size() / StateSize * StateSize), state);
     OnRecv();

@@ -32,6 +32,7 @@ public:
     static PositionRotation InverseTransformPosRot(const PositionRotation& world, const Transform& root);
 
     /// Refuses more than one state, and numbers that are not finite. Less than one raises the events with the last.
+    /// The local avatar takes no pose from anybody.
     void ProcessMessage(const Messaging::ReferenceCountedSceneGraphMessage& message) override;
 
 private:

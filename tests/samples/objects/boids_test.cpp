@@ -77,6 +77,14 @@ TEST_F(BoidsTest, SpeedIsCappedAndAWallTurnsABoidWithoutMovingIt) {
     ExpectBoid(flock, 0, {{10.4F, -10.7F, 0}, {-9, 12, 0}});
 }
 
+TEST_F(BoidsTest, AFlockThatIsAbsurdlyFarAwayDoesNotSpoilTheOthers) {
+    const Boids& own = AddFlock({{{1, 0, 0}, {0, 1, 0}}});
+    const Vector3 farthest(std::numeric_limits<float>::max());
+    AddFlock({{farthest}, {farthest}});
+    Step(2);
+    ExpectBoid(own, 0, {{1, 0, 0}, {}});
+}
+
 TEST_F(BoidsTest, PeersWhoKnowEachOtherAlreadyCopyEachOthersFlocks) {
     RoomClient& ann = AddPeer("Ann");
     RoomClient& bob = AddPeer("Bob");

@@ -1,6 +1,9 @@
 #include "support/rooms/room_test.h"
+#include "vorn/engine/core/system/application.h"
+#include "vorn/logging/log_collector.h"
 #include "vorn/networking/ids/guids.h"
 #include "vorn/samples/objects/demos/lobby_service.h"
+#include "vorn/samples/objects/demos/log_collector_creator.h"
 #include "vorn/samples/objects/demos/throughput_benchmark.h"
 
 namespace Vorn::Testing {
@@ -72,6 +75,18 @@ TEST_F(DemosTest, ALobbyWithoutARoomClientSaysSoOnce) {
     AddObject("Lobby").Add<LobbyService>();
     Step(3);
     EXPECT_THAT(log.TakeErrors(), ElementsAre(HasSubstr("no RoomClient")));
+}
+
+TEST(LogCollectorCreator, AddsACollectorOnlyOnADevelopersMachine) {
+    for (const bool editor : {false, true}) {
+        const TempDirectory directory;
+        World world({.dataDirectory = directory.Path(), .editor = editor});
+        SceneObject& object = world.ActiveScene().AddObject("Logs");
+        object.Add<LogCollectorCreator>();
+        world.Step();
+        world.Step();
+        EXPECT_EQ(object.FindAll<Logging::LogCollector>().size(), editor ? 1U : 0U);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include "support/rooms/room_test.h"
+#include "vorn/logging/log_collector.h"
+#include "vorn/logging/log_manager.h"
 #include "vorn/samples/objects/spawning/network_spawner.h"
 
 namespace Vorn::Testing {
@@ -71,6 +73,27 @@ TEST_F(SpawnerTest, APlainSpawnReachesThosePresentAndAPersistentOneALateJoinerTo
                                                                   std::to_string(kept.a) + R"(,"b":)" +
                                                                   std::to_string(kept.b) + "}}");
     EXPECT_THAT(IdsOfLateJoiner(), ElementsAre(kept));
+}
+
+TEST_F(SpawnerTest, EveryCopyIsRecordedAsAnEvent) {
+    RoomClient& cat = AddPeer("Cat", [this](SceneObject& peer) {
+        peer.Add<Logging::LogManager>();
+        peer.Add<Logging::LogCollector>().StartCollection();
+        auto& spawner = peer.Add<NetworkSpawner>();
+        spawner.catalogue = {{hollow, marker}};
+        spawner.Reset();
+    });
+    Gather({&ann, &cat});
+    const NetworkId own = SpawnPersistent(cat);
+    const NetworkId other = NetworkSpawner::Spawn(ann, marker).Require<Marker>().id;
+    Settle({&ann, &cat});
+    cat.Object().DestroyNow();
+
+    std::string records;
+    for (const auto& file : std::filesystem::directory_iterator(dataDirectory.Path())) records += ReadFile(file.path());
+    const std::string event = R"("event":"SpawnObject","arg1":1,"arg2":")";
+    EXPECT_THAT(records, HasSubstr(event + own.ToString() + R"(","arg3":true})"));
+    EXPECT_THAT(records, HasSubstr(event + other.ToString() + R"(","arg3":false})"));
 }
 
 TEST_F(SpawnerTest, PersistentSpawnsInTheSameFrameAllSurvive) {

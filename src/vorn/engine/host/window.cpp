@@ -98,7 +98,10 @@ void Window::Handle(const SDL_Event& event) {
 }
 
 void Window::HandleWindowChange(int change) {
-    if (change == SDL_WINDOWEVENT_FOCUS_GAINED) inFront = true;
+    if (change == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        inFront = true;
+        input.FeedFocusGained();
+    }
     if (change == SDL_WINDOWEVENT_FOCUS_LOST) {
         inFront = false;
         input.FeedFocusLost();

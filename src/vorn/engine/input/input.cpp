@@ -20,10 +20,16 @@ void Input::FeedMotion(const Vector2& position, const Vector2& movement) {
     mouseMovement += movement;
 }
 
+void Input::FeedFocusLost() {
+    down.clear();
+    focusChanged = true;
+}
+
 void Input::OnPresent() {
     pressed.clear();
     mouseMovement = {};
     scroll = {};
+    focusChanged = false;
 }
 
 }  // namespace Vorn::Engine

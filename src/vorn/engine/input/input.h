@@ -36,6 +36,10 @@ public:
     /// The notches that the wheel turned in this frame; y is positive away from the user.
     Vector2 ScrollDelta() const { return scroll; }
 
+    /// Whether the window came to the front or left it in this frame. Keys that go down or up then were meant for
+    /// another window, or for switching between the two.
+    bool FocusChanged() const { return focusChanged; }
+
     /// A request to the window to hide the cursor and keep it in place.
     bool IsCursorLocked() const { return cursorLocked; }
     void SetCursorLocked(bool value) { cursorLocked = value; }
@@ -46,7 +50,8 @@ public:
     void FeedMotion(const Vector2& position, const Vector2& movement);
     void FeedWheel(const Vector2& notches) { scroll += notches; }
     /// Lets go of everything, since the releases will go to another window.
-    void FeedFocusLost() { down.clear(); }
+    void FeedFocusLost();
+    void FeedFocusGained() { focusChanged = true; }
 
 private:
     void OnPresent() override;
@@ -57,6 +62,7 @@ private:
     Vector2 mouseMovement;
     Vector2 scroll;
     bool cursorLocked = false;
+    bool focusChanged = false;
 };
 
 }  // namespace Vorn::Engine

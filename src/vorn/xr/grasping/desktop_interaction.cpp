@@ -36,6 +36,10 @@ void GraspableObjectDesktopGrasper::OnFirstFrame() {
     startingPosition = GetTransform().LocalPosition();
 }
 
+void GraspableObjectDesktopGrasper::OnDisable() {
+    if (grasped) LetGo();
+}
+
 void GraspableObjectDesktopGrasper::LetGo() {
     if (const auto held = std::exchange(grasped, std::nullopt).value_or(nullptr)) held->Release(*hand);
     GetTransform().SetLocalPosition(startingPosition);
@@ -71,14 +75,16 @@ void UseableObjectDesktopUser::TestUse() {
     const bool pressed = input.WentDown(MouseButton::Left);
 
     // A new press also ends the last use: the release may have come in the same frame.
-    if (pressed || !input.IsHeld(MouseButton::Left)) {
-        if (const auto ended = std::exchange(used, nullptr)) ended->UnUse(*hand);
-    }
+    if (pressed || !input.IsHeld(MouseButton::Left)) EndUse();
     if (const Camera* camera = FindCamera(mainCamera); camera && pressed) UseUnderMouse(*camera);
 }
 
 void UseableObjectDesktopUser::OnCreate() {
     hand = Object().Require<DesktopHand>();
+}
+
+void UseableObjectDesktopUser::EndUse() {
+    if (const auto ended = std::exchange(used, nullptr)) ended->UnUse(*hand);
 }
 
 void UseableObjectDesktopUser::UseUnderMouse(const Camera& camera) {

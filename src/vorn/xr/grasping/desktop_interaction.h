@@ -4,7 +4,7 @@
 #include "vorn/xr/grasping/useable.h"
 #include "vorn/xr/hands/desktop_hand.h"
 
-// Both components go on the object of a `DesktopHand`.
+// Both components go on the object of a `DesktopHand`, and let go when they are disabled.
 
 namespace Vorn::XR {
 
@@ -25,6 +25,7 @@ private:
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnFrame() override { UpdateGrasp(); }
+    void OnDisable() override;
 
     void LetGo();
     void GraspUnderMouse(const Camera& camera);
@@ -48,7 +49,9 @@ public:
 private:
     void OnCreate() override;
     void OnFrame() override { TestUse(); }
+    void OnDisable() override { EndUse(); }
 
+    void EndUse();
     void UseUnderMouse(const Camera& camera);
 
     Ref<DesktopHand> hand;

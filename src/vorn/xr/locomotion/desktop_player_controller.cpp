@@ -4,6 +4,7 @@
 
 #include "vorn/engine/input/input.h"
 #include "vorn/engine/xr/xr_system.h"
+#include "vorn/xr/locomotion/user_position.h"
 
 namespace Vorn::XR {
 namespace {
@@ -34,6 +35,11 @@ void DesktopPlayerController::OnKeys() {
     Vector3 step = headCamera->GetTransform().DirectionToWorld(Normalized(keys) * movementSpeed * Time::Delta());
     step.y = 0;
     GetTransform().SetPosition(GetTransform().Position() + step);
+}
+
+void DesktopPlayerController::OnPhysicsStep() {
+    const Vector3 underHead = FloorPointUnder(headCamera->GetTransform(), GetTransform());
+    userLocalPosition = PullTowards(userLocalPosition, underHead, cameraRubberBand, Time::PhysicsStep);
 }
 
 void DesktopPlayerController::OnFrame() {

@@ -2,6 +2,7 @@
 
 #include "vorn/networking/routing/component_lookup.h"
 #include "vorn/xr/locomotion/teleport_ray.h"
+#include "vorn/xr/locomotion/user_position.h"
 
 namespace Vorn::XR {
 namespace {
@@ -16,7 +17,7 @@ struct KeptRig final : Service {
 
 void XRPlayerController::OnTeleport(const Vector3& position) {
     Transform& rig = GetTransform();
-    const Vector3 userLocalPosition = rig.PointToLocal(headCamera->GetTransform().Position()) * Level;
+    userLocalPosition = FloorPointUnder(headCamera->GetTransform(), rig);
     rig.SetPosition(rig.Position() + position - rig.PointToWorld(userLocalPosition));
 }
 
@@ -42,6 +43,8 @@ void XRPlayerController::OnFrame() {
         if (hand->Right()) Turn(hand->JoystickSwipe);
         if (hand->Left()) Fly(hand->Joystick);
     }
+    const Vector3 underHead = FloorPointUnder(headCamera->GetTransform(), GetTransform());
+    userLocalPosition = PullTowards(userLocalPosition, underHead, cameraRubberBand, Time::Delta());
 }
 
 bool XRPlayerController::TryBecomeSingleton() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vorn/engine/core/math/curve.h"
 #include "vorn/engine/graphics/view/camera.h"
 #include "vorn/xr/hands/hand_controller.h"
 
@@ -16,6 +17,11 @@ public:
     float joystickDeadzone = 0.1F;
     float joystickFlySpeed = 1.2F;  ///< In metres a second, however far the stick is pushed.
     Ref<Camera> headCamera;
+    Ref<Transform> cameraContainer;  ///< Has no effect.
+    Curve cameraRubberBand;  ///< From the metres that `UserLocalPosition` lags, to the share made up in a second.
+
+    /// A point of the rig's floor, in the rig's space, that trails the head. A teleport puts it right under the head.
+    const Vector3& UserLocalPosition() const { return userLocalPosition; }
 
     /// Those that were on the rig when it was created.
     const std::vector<Ref<HandController>>& HandControllers() const { return handControllers; }
@@ -33,6 +39,7 @@ private:
     void Fly(const Vector2& joystick);
 
     std::vector<Ref<HandController>> handControllers;
+    Vector3 userLocalPosition;
 };
 
 }  // namespace Vorn::XR

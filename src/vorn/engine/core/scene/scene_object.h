@@ -149,8 +149,14 @@ public:
     template <class T>
     std::vector<T*> FindAllInSubtree(Inactive inactive = Inactive::Skip) const {
         std::vector<T*> found;
-        WalkDown(inactive, [&](const SceneObject& object) { return object.Collect(found); });
+        CollectInSubtree(found, inactive);
         return found;
+    }
+
+    /// Appends them to a list that the caller keeps, for a search that is made in every frame.
+    template <class T>
+    void CollectInSubtree(std::vector<T*>& found, Inactive inactive = Inactive::Skip) const {
+        WalkDown(inactive, [&](const SceneObject& object) { return object.Collect(found); });
     }
 
     /// The first object of that name in this subtree, active or not; or null.

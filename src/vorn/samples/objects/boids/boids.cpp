@@ -1,5 +1,7 @@
 #include "vorn/samples/objects/boids/boids.h"
 
+#include <cmath>
+
 #include "vorn/engine/core/data/random.h"
 
 namespace Vorn::Samples::Boids {
@@ -77,6 +79,8 @@ Vector3 Boids::Separation(const BoidState& boid, const Neighbours& neighbours) c
 
 void Boids::Move(BoidState& boid, float seconds) const {
     const float speed = glm::length(boid.velocity);
+    // Poses from far enough away overflow the sums, and a velocity that is not a number would stay so for good.
+    if (!std::isfinite(speed)) boid.velocity = {};
     if (speed > max_velocity) boid.velocity *= max_velocity / speed;
 
     const Vector3 position = PositionOf(boid) + boid.velocity * seconds;

@@ -82,10 +82,10 @@ bool Mirror::RenderAvatar() {
     const Avatars::Avatar* avatar = avatarManager->LocalAvatar();
     if (!avatar) return false;
 
+    renderers.clear();
+    avatar->Object().CollectInSubtree(renderers);
     commandBuffer->Clear();
-    for (auto* renderer : avatar->Object().FindAllInSubtree<Renderer>()) {
-        commandBuffer->DrawRenderer(*renderer, renderer->material);
-    }
+    for (Renderer* renderer : renderers) commandBuffer->DrawRenderer(*renderer, renderer->material);
     mirrorCamera->commandBuffers = {commandBuffer};
     mirrorCamera->cullingMask = 0;
     return true;

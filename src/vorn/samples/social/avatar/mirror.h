@@ -56,6 +56,7 @@ private:
     Ref<RawImage> image;
     Ref<Avatars::AvatarManager> avatarManager;
     std::shared_ptr<RenderTexture> renderTexture;
+    std::vector<Renderer*> renderers;  ///< Kept for its memory only.
     std::shared_ptr<CommandBuffer> commandBuffer = std::make_shared<CommandBuffer>();
 };
 
