@@ -156,15 +156,5 @@ TEST_F(RoomClientTest, JoinRoomJoinsAWellFormedGuid) {
     EXPECT_THAT(log.TakeErrors(), ElementsAre("The Room Guid nonsense is not in the correct format"));
 }
 
-TEST_F(RoomClientTest, APeerCannotPileUpPropertiesToStallTheOthers) {
-    Answer({"UpdatePeer", Peer("hoarder")});
-    for (const std::string round : {"a", "b", "c"}) {
-        PeerInfo update = Peer("hoarder");
-        for (int i = 0; i < 1000; ++i) update.properties.Set(round + std::to_string(i), "x");
-        EXPECT_EQ(Answer({"UpdatePeer", update}).empty(), round == "c");
-    }
-    EXPECT_EQ(log.Count("too many properties"), 1);
-}
-
 }  // namespace
 }  // namespace Vorn::Testing

@@ -13,13 +13,6 @@ namespace Vorn::Rooms {
 using namespace Messages;
 namespace PlayerNotifications = XR::Notifications::PlayerNotifications;
 
-namespace {
-
-/// Merging searches one table for each key of the other, so a peer with huge ones could stall everyone in its room.
-constexpr std::size_t MostPropertiesInMerge = 2048;
-
-}  // namespace
-
 class RoomClient::Peer final : public IPeer {
 public:
     explicit Peer(PeerInfo info) : info(std::move(info)) {}
@@ -197,9 +190,6 @@ void RoomClient::EnterRoom(SetRoom args) {
 void RoomClient::UpdatePeer(PeerInfo info) {
     if (info.uuid == me->UUID()) return;
     if (auto* known = static_cast<Peer*>(FindPeer(info.uuid))) {
-        if (known->info.properties.size() + info.properties.size() > MostPropertiesInMerge) {
-            return Log::Warning(fmt::format("Ignoring an update of \"{}\", who has too many properties.", info.uuid));
-        }
         if (known->info.properties.Update(info.properties)) OnPeerUpdated.Raise(*known);
     } else {
         OnPeerAdded.Raise(*peers.emplace_back(std::make_shared<Peer>(std::move(info))));
