@@ -77,6 +77,7 @@ TEST_F(SetupTest, RetriesEverySubsystemEachFrameUntilAllSucceed) {
     AddOffsetter(Mode::Device);
     Step();
     const int before = xr.subsystems[1].originRequests;
+    EXPECT_EQ(before, 1);
     Step(3);
     EXPECT_EQ(Height(), Untouched);
 

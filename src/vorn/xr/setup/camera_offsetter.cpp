@@ -60,11 +60,14 @@ void CameraOffsetter::OnFirstFrame() {
 }
 
 void CameraOffsetter::OnFrame() {
-    if (!cameraInitialized) TryInitializeCamera();
+    // A pass that failed is tried again from the next frame on, once a frame.
+    if (!cameraInitialized && lastPassFrame < Time::FrameCount()) TryInitializeCamera();
 }
 
 void CameraOffsetter::TryInitializeCamera() {
-    if (started) cameraInitialized = SetupCamera();
+    if (!started) return;
+    cameraInitialized = SetupCamera();
+    lastPassFrame = Time::FrameCount();
 }
 
 bool CameraOffsetter::SetupCamera() {

@@ -64,6 +64,7 @@ private:
     float cameraYOffset = DefaultCameraYOffset;
     bool started = false;
     bool cameraInitialized = false;
+    std::uint64_t lastPassFrame = 0;
 };
 
 }  // namespace Vorn::XR
