@@ -14,7 +14,7 @@ void SocialMenuIndicatorSpawner::OnFirstFrame() {
 }
 
 void SocialMenuIndicatorSpawner::OnJoinedRoom(const Rooms::IRoom& room) {
-    if (room.UUID().empty() || room.UUID() == roomUUID) return;
+    if (!networkScene || room.UUID().empty() || room.UUID() == roomUUID) return;
     roomUUID = room.UUID();
 
     auto* spawner = NetworkSpawner::FindNetworkSpawner(*networkScene);
