@@ -246,6 +246,8 @@ TEST_F(MenuTest, TheBrowserShowsEachRoomWithItsOwnPictureAndJoinsTheOneThatItSho
     scene.screenshot = std::make_shared<ImageTexture>(Image({320, 200}, Palette::Grass));
     std::vector<RoomClient*> hosts;
     for (const char* name : {"Picnic", "Broken", "Book Club", "Choir"}) hosts.push_back(&AddHost(name));
+    // A room update still on its way to a host would replace the room's properties, the picture's among them.
+    Settle({hosts[0], hosts[1], hosts[2], hosts[3]});
     SetPicture(*hosts[0], scene.Base64Image());
     SetPicture(*hosts[1], "bm90IGEgUE5H");
     SetPicture(*hosts[2], "?");

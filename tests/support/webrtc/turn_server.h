@@ -17,6 +17,7 @@ public:
 
 private:
     bool Answers();
+    bool FoundPortTaken() const;
 
     TempDirectory directory;
     std::uint16_t port = 0;
