@@ -56,8 +56,16 @@ TEST_F(SystemAudioTest, TheSpeakerPlaysAndTwoMicrophonesRecordAtOnce) {
     pulse.Say(Tone(500));
 
     EXPECT_TRUE(StepUntil([&] { return Hears(first, 500) && Hears(second, 500); }));
+    // The speaker's sound arrives in pieces of any size, often too short to tell a tone by, so the latest tenth of a
+    // second is judged.
+    Stereo heard;
     EXPECT_TRUE(StepUntil([&] {
-        const Stereo heard = pulse.Take();
+        const Stereo taken = pulse.Take();
+        for (auto [ear, more] : {std::pair{&heard.left, &taken.left}, std::pair{&heard.right, &taken.right}}) {
+            ear->insert(ear->end(), more->begin(), more->end());
+            ear->erase(ear->begin(),
+                       ear->end() - std::min<std::ptrdiff_t>(std::ssize(*ear), IAudioOutput::SampleRate / 10));
+        }
         return heard.Level(1000) > 0.1F && Loudness(heard.left) > 1.5F * Loudness(heard.right);
     }));
     EXPECT_THAT(log.Take(Log::Level::Warning), IsEmpty());
