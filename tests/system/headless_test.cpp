@@ -64,8 +64,14 @@ TEST_P(EverySceneTest, RunsInARoomWithoutAnErrorAndShowsSomething) {
 
     const Image picture = DecodePng(AsBytes(ReadFile(dataDirectory / "scene.png"))).value();
     ASSERT_EQ(picture.Size(), (PixelSize{1280, 720}));
-    EXPECT_GT(picture.At(5, 715).b, picture.At(5, 715).r + 0.2F) << "the sky is blue";
-    EXPECT_GT(picture.At(5, 5).r, picture.At(5, 5).b) << "the paving is warm";
+    // Judged by rows, since a bird, a post or a table may stand in front of any one pixel.
+    const auto shareOfRow = [&picture](int y, const auto& is) {
+        int count = 0;
+        for (int x = 0; x < picture.Size().width; ++x) count += is(picture.At(x, y)) ? 1 : 0;
+        return static_cast<float>(count) / static_cast<float>(picture.Size().width);
+    };
+    EXPECT_GT(shareOfRow(715, [](const auto& pixel) { return pixel.b > pixel.r + 0.2F; }), 0.75F) << "the sky is blue";
+    EXPECT_GT(shareOfRow(5, [](const auto& pixel) { return pixel.r > pixel.b; }), 0.5F) << "the paving is warm";
 }
 
 TEST_F(SystemTest, WithoutAServerNamedTheFirstProgramHostsOneForTheSecond) {
