@@ -137,6 +137,14 @@ TEST_F(TransportsTest, ATcpClientWaitsForItsServerAndEitherMayLeaveQuietly) {
     }
 }
 
+TEST_F(TransportsTest, ACallThatTheServerHasNotTakenYetEndsInOrderWhenItCloses) {
+    std::optional<TCPServer> server(std::in_place, Local, "0");
+    const Socket caller = Socket::Connect(server->Endpoint(), never);  // Nobody takes it from the listener's queue.
+    server.reset();
+    Bytes buffer(8);
+    EXPECT_TRUE(caller.Receive(buffer, never).empty()) << "the end of the stream, not a reset";
+}
+
 TEST_F(TransportsTest, ABrokenTcpStreamEndsOnlyItsConnection) {
     const struct {
         std::string ending;

@@ -30,6 +30,9 @@ struct TCPServer::Listener {
 
     void Stop() {
         interrupter.Interrupt();
+        // Closing the listener would reset the calls that wait in its queue, which their callers report as errors.
+        // Taken and hung up, they end in order.
+        while (const std::optional<Socket> waiting = socket.TryAccept()) waiting->Shutdown();
         socket.Shutdown();
     }
 

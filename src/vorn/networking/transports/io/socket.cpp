@@ -101,6 +101,14 @@ Socket Socket::Accept(const Interrupter& interrupter) const {
     }
 }
 
+std::optional<Socket> Socket::TryAccept() const {
+    Socket peer;
+    const int result = accept4(descriptor.Number(), peer.remote.Raw(), &peer.remote.size, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (result < 0) return std::nullopt;
+    peer.descriptor = Descriptor(result, "Cannot accept a connection");
+    return peer;
+}
+
 ByteView Socket::Receive(ByteSpan buffer, const Interrupter& interrupter) const {
     for (;;) {
         interrupter.Await(descriptor, POLLIN);

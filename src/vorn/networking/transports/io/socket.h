@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <system_error>
 
 #include <sys/uio.h>
@@ -57,6 +58,9 @@ public:
     static Socket Datagram(const IpEndpoint& local, const IpEndpoint& remote);
 
     Socket Accept(const Interrupter& interrupter) const;
+
+    /// A peer that is waiting to be accepted, if there is one. It does not wait.
+    std::optional<Socket> TryAccept() const;
 
     /// Waits for some bytes or one datagram. On a stream, none means that the peer has closed it.
     ByteView Receive(ByteSpan buffer, const Interrupter& interrupter) const;
