@@ -31,8 +31,13 @@ struct TCPServer::Listener {
     void Stop() {
         interrupter.Interrupt();
         // Closing the listener would reset the calls that wait in its queue, which their callers report as errors.
-        // Taken and hung up, they end in order.
-        while (const std::optional<Socket> waiting = socket.TryAccept()) waiting->Shutdown();
+        // Taken and hung up, they end in order. No more than the queue holds are taken, so that callers who keep
+        // coming cannot hold up whoever stops it.
+        for (int taken = 0; taken < Backlog; ++taken) {
+            const std::optional<Socket> waiting = socket.TryAccept();
+            if (!waiting) break;
+            waiting->Shutdown();
+        }
         socket.Shutdown();
     }
 
