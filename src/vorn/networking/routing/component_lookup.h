@@ -4,11 +4,10 @@
 
 namespace Vorn::Extensions {
 
-/// The objects that were made persistent, in that order. One that has since been destroyed reads as empty.
-std::span<const Ref<SceneObject>> PersistentObjects();
-
-/// Keeps a root object across scene loads, and lets `GetClosestComponent` search it.
-void MakePersistent(SceneObject& root);
+/// The root objects kept across scene loads (`World::KeepAcrossLoads`), in the order they were kept.
+inline std::vector<SceneObject*> PersistentObjects() {
+    return World::Current().KeptObjects().Roots();
+}
 
 /// The first active `T` in the subtree of `start`, else in that of its parent, and so on up; or null.
 template <class T>
@@ -19,13 +18,13 @@ T* FindInWideningSubtrees(const SceneObject& start) {
     return nullptr;
 }
 
-/// The active `T` nearest to `component`: in its own hierarchy, else under a persistent object, else anywhere in the
-/// scene; or null.
+/// The active `T` nearest to `component`: in its own hierarchy, else under an object kept across scene loads, else
+/// anywhere in the scene; or null.
 template <class T>
 T* GetClosestComponent(const Component& component) {
     if (T* found = FindInWideningSubtrees<T>(component.Object())) return found;
-    for (const Ref<SceneObject>& persistent : PersistentObjects()) {
-        if (T* found = persistent ? persistent->FindInSubtree<T>() : nullptr) return found;
+    for (const SceneObject* kept : PersistentObjects()) {
+        if (T* found = kept->FindInSubtree<T>()) return found;
     }
     return World::Current().ActiveScene().Find<T>();
 }

@@ -102,7 +102,7 @@ void NetworkScene::ClaimRoot() {
         Object().Destroy();
     } else {
         Root() = this;
-        Extensions::MakePersistent(Object());
+        World::Current().KeepAcrossLoads(Object());
     }
 }
 

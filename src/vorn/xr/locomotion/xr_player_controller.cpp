@@ -51,7 +51,7 @@ bool XRPlayerController::TryBecomeSingleton() {
     Ref<SceneObject>& singleton = World::Current().Use<KeptRig>().singleton;
     if (singleton) return false;
     singleton = Object();
-    Extensions::MakePersistent(Object());
+    World::Current().KeepAcrossLoads(Object());
     return true;
 }
 

@@ -20,7 +20,8 @@ void Component::Destroy() {
 }
 
 void Component::DestroyNow() {
-    if (std::exchange(ending, true)) return;
+    if (stage >= LifeStage::Ending) return;
+    stage = stage == LifeStage::Built ? LifeStage::Ended : LifeStage::Ending;
     UpdateRunning();
     End();
     MarkDestroyed();
@@ -28,7 +29,7 @@ void Component::DestroyNow() {
 }
 
 RoutineId Component::StartRoutine(Routine routine) {
-    if (ending || !object->IsLive()) return RoutineId::None;
+    if (stage >= LifeStage::Ending || !object->IsLive()) return RoutineId::None;
     hasRoutines = true;
     return Scheduler::Current().StartRoutine(*this, std::move(routine));
 }
@@ -42,15 +43,15 @@ void Component::StopAllRoutines() {
 }
 
 void Component::CreateIfDue() {
-    if (created || ending || !object->IsLive()) return;
-    created = true;
+    if (stage != LifeStage::Built || !object->IsLive()) return;
+    stage = LifeStage::Created;
     Scheduler::Current().Enlist(*this);
     Log::Guard([this] { OnCreate(); });
 }
 
 void Component::UpdateRunning() {
-    if (!created) return;
-    const bool live = !ending && object->IsLive();
+    if (stage == LifeStage::Built || stage == LifeStage::Ended) return;
+    const bool live = stage == LifeStage::Created && object->IsLive();
     if (!live) StopAllRoutines();
     if (running == (live && enabled)) return;
 
@@ -60,7 +61,8 @@ void Component::UpdateRunning() {
 }
 
 void Component::End() {
-    if (std::exchange(ended, true) || !created) return;
+    const LifeStage was = std::exchange(stage, LifeStage::Ended);
+    if (was != LifeStage::Created && was != LifeStage::Ending) return;
     Log::Guard([this] { OnDestroy(); });
 }
 

@@ -1,9 +1,20 @@
 #pragma once
 
+#include <cstdint>
+
 #include "vorn/engine/core/scene/ref.h"
 #include "vorn/engine/core/scene/routine.h"
 
 namespace Vorn::Engine {
+
+/// Where a component or an object is in its life. It only moves forward, though it may skip a stage: what is destroyed
+/// before it was ever created goes from `Built` to `Ended` without a callback.
+enum class LifeStage : std::uint8_t {
+    Built,    ///< Made, but not woken: an object still asleep, a component not yet given `OnCreate`.
+    Created,  ///< Woken: an object awake, a component past `OnCreate`.
+    Ending,   ///< Being destroyed: callbacks that undo are running, and nothing new starts.
+    Ended,    ///< Destroyed: a component past `OnDestroy`, an object whose subtree has gone.
+};
 
 /// Behaviour attached to a scene object, driven by the callbacks below. Main thread only.
 ///
@@ -64,13 +75,11 @@ private:
     bool TakesSteps() const { return running && started; }
 
     SceneObject* object = nullptr;
-    bool enabled = true;
-    bool created = false;
-    bool running = false;
-    bool started = false;
-    bool ending = false;
-    bool ended = false;
-    bool hasRoutines = false;
+    LifeStage stage = LifeStage::Built;
+    bool enabled = true;       ///< As the owner set it.
+    bool running = false;      ///< Between `OnEnable` and `OnDisable`.
+    bool started = false;      ///< Past `OnFirstFrame`.
+    bool hasRoutines = false;  ///< Has started a routine that may not have ended yet.
 };
 
 }  // namespace Vorn::Engine

@@ -31,7 +31,7 @@ bool SceneObject::IsActiveInHierarchy() const {
 }
 
 bool SceneObject::IsLive() const {
-    return active && !asleep && !ending && (!parent || parent->IsLive());
+    return active && stage == LifeStage::Created && (!parent || parent->IsLive());
 }
 
 void SceneObject::SetActive(bool value) {
@@ -67,7 +67,7 @@ void SceneObject::SetParent(SceneObject* newParent, Keep keep) {
 }
 
 void SceneObject::MoveTo(SceneObject& newParent) {
-    if (ending || newParent.ending) throw DestroyedObjectError();
+    if (stage >= LifeStage::Ending || newParent.stage >= LifeStage::Ending) throw DestroyedObjectError();
     if (newParent.IsWithin(*this)) throw std::invalid_argument("An object cannot be placed below itself.");
     newParent.children.push_back(Extract(parent->children, *this));
     parent = &newParent;
@@ -116,7 +116,8 @@ void SceneObject::Remove(Component& component) {
 }
 
 void SceneObject::Wake() {
-    asleep = false;
+    if (stage != LifeStage::Built) return;
+    stage = LifeStage::Created;
     if (IsLive()) UpdateComponents();
 }
 
@@ -137,7 +138,7 @@ void SceneObject::Destroy() {
 }
 
 void SceneObject::DestroyNow() {
-    if (ending) return;
+    if (stage >= LifeStage::Ending) return;
     MarkSubtreeEnding();
     const auto snapshot = FindAllInSubtree<Component>(Inactive::Include);
     for (Component* component : snapshot) component->UpdateRunning();
@@ -147,16 +148,16 @@ void SceneObject::DestroyNow() {
 }
 
 void SceneObject::MarkSubtreeEnding() {
-    ending = true;
+    stage = LifeStage::Ending;
     for (const auto& child : children) child->MarkSubtreeEnding();
 }
 
 void SceneObject::MarkSubtreeDestroyed() {
-    ending = true;
+    stage = LifeStage::Ended;
     MarkDestroyed();
     transform.MarkDestroyed();
     for (const auto& component : components) {
-        component->ending = true;
+        component->stage = LifeStage::Ended;
         component->MarkDestroyed();
     }
     for (const auto& child : children) child->MarkSubtreeDestroyed();

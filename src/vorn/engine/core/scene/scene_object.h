@@ -208,9 +208,8 @@ private:
     std::vector<std::unique_ptr<Component>> components;
     std::vector<std::unique_ptr<SceneObject>> children;
     ObjectTemplate origin;
-    bool active = true;
-    bool asleep = true;
-    bool ending = false;
+    LifeStage stage = LifeStage::Built;
+    bool active = true;  ///< As the owner set it.
 };
 
 }  // namespace Vorn::Engine
