@@ -14,10 +14,6 @@ namespace {
 using namespace std::chrono_literals;
 using Seconds = std::chrono::duration<double>;
 
-// Time is counted in whole nanoseconds, so that no physics step is ever lost to rounding.
-constexpr std::chrono::nanoseconds PhysicsStepLength = 20ms;
-constexpr std::chrono::nanoseconds LongestFrame = 1'000'000'000ns / 3;
-
 World* current = nullptr;
 
 }  // namespace
@@ -74,14 +70,14 @@ void World::Step() {
 
 void World::AdvanceTime() {
     const auto reading = application->GetClock()->SinceStartup();
-    frameClock.delta = std::min(reading - std::exchange(frameClock.lastReading, reading), LongestFrame);
+    frameClock.delta = std::min(reading - std::exchange(frameClock.lastReading, reading), Time::LongestFrame);
     frameClock.elapsed += frameClock.delta;
     frameClock.unsimulated += frameClock.delta;
     ++frameClock.frameCount;
 }
 
 void World::RunPhysics() {
-    for (; frameClock.unsimulated >= PhysicsStepLength; frameClock.unsimulated -= PhysicsStepLength) {
+    for (; frameClock.unsimulated >= Time::PhysicsStepLength; frameClock.unsimulated -= Time::PhysicsStepLength) {
         scheduler->RunPhysicsSteps();
         ForEachService([](Service& service) { service.OnSimulate(Time::PhysicsStep); });
     }

@@ -140,10 +140,14 @@ private:
 /// The current world's time, in seconds.
 namespace Time {
 
-inline constexpr float PhysicsStep = 0.02F;
+/// The world counts time in whole nanoseconds, so that no physics step is ever lost to rounding.
+inline constexpr std::chrono::nanoseconds PhysicsStepLength = std::chrono::milliseconds(20);
 
 /// A longer frame counts as this long, so that a stall is not followed by a burst of physics steps.
-inline constexpr float MaxDelta = 1.0F / 3;
+inline constexpr std::chrono::nanoseconds LongestFrame = std::chrono::nanoseconds(std::chrono::seconds(1)) / 3;
+
+inline constexpr float PhysicsStep = std::chrono::duration<float>(PhysicsStepLength).count();
+inline constexpr float MaxDelta = std::chrono::duration<float>(LongestFrame).count();
 
 /// The length of the current frame.
 float Delta();
