@@ -117,8 +117,11 @@ void BuildRig(SceneObject& root) {
     auto& rig = root.Add<PlayerRig>();
     rig.menuRequests = root.Add<MenuRequestSource>();
 
-    SceneObject& leveller = root.AddChild("Seat").AddChild("Leveller");
+    SceneObject& seat = root.AddChild("Seat");
+    SceneObject& leveller = seat.AddChild("Leveller");
     SceneObject& trackingSpace = leveller.AddChild("Tracking Space");
+    rig.seat = seat.GetTransform();
+    rig.trackingSpace = trackingSpace.GetTransform();
 
     // Only the head hangs from the neck, so that looking up and down with the mouse leaves the hands where they are.
     SceneObject& neck = trackingSpace.AddChild("Neck");
@@ -131,6 +134,7 @@ void BuildRig(SceneObject& root) {
     auto& heightFix = leveller.Add<FixXRCameraHeight>();
     heightFix.XRCamera = rig.headCamera;
     heightFix.SetEnabled(false);
+    rig.heightFix = heightFix;
 
     auto& desktop = root.Add<DesktopPlayerController>();
     desktop.headCamera = rig.headCamera;
@@ -155,15 +159,13 @@ void LetGo(HandController& controller) {
 void PlayerRig::SetSeated(bool on) {
     seated = on;
     const bool lifted = seated && inHeadset;
-    auto& heightFix = *Object().FindInSubtree<FixXRCameraHeight>();
-    heightFix.SetEnabled(lifted);
+    heightFix->SetEnabled(lifted);
 
     // The leveller takes the head's own height away, and the seat under it gives a standing one instead.
-    Transform& leveller = heightFix.GetTransform();
     const float headHeight = headCamera->GetTransform().LocalPosition().y;
-    const float originHeight = leveller.Object().Child(0).GetTransform().LocalPosition().y;
-    leveller.SetLocalPosition(Axis::Up * (lifted ? -headHeight : 0));
-    leveller.Parent()->SetLocalPosition(Axis::Up * (lifted ? DesktopEyeHeight - originHeight : 0));
+    const float originHeight = trackingSpace->LocalPosition().y;
+    heightFix->GetTransform().SetLocalPosition(Axis::Up * (lifted ? -headHeight : 0));
+    seat->SetLocalPosition(Axis::Up * (lifted ? DesktopEyeHeight - originHeight : 0));
 }
 
 void PlayerRig::OnCreate() {

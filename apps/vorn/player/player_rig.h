@@ -3,6 +3,7 @@
 #include "vorn/xr/hands/desktop_hand.h"
 #include "vorn/xr/hands/hand_controller.h"
 #include "vorn/xr/menu/menu_request_source.h"
+#include "vorn/xr/setup/fix_xr_camera_height.h"
 
 namespace Vorn::App {
 
@@ -28,6 +29,11 @@ public:
     Side right;
     Ref<XR::DesktopHand> desktopHand;  ///< Active only on the desktop.
     Ref<XR::MenuRequestSource> menuRequests;
+
+    /// What carries the head and hands, outermost first. `SetSeated` moves the first two.
+    Ref<Transform> seat;               ///< Raises a seated player's eyes to a standing height.
+    Ref<FixXRCameraHeight> heightFix;  ///< On the leveller, which takes the head's own height away.
+    Ref<Transform> trackingSpace;      ///< The headset's origin, at the floor or at the eyes.
 
     /// The rig that is kept across scene loads; null before one has been created.
     static PlayerRig* Find() { return World::Current().KeptObjects().Find<PlayerRig>(); }

@@ -66,25 +66,36 @@ void DrawList::Add(Renderer& renderer, const Material* standIn, const Viewpoint&
 void DrawList::Cull(const Viewpoint& viewpoint) {
     ranks.clear();
     casters.clear();
-    const Vector3 eye = viewpoint.Position();
     const Frustum seen(viewpoint);
     const Frustum sunlit(sun.value_or(viewpoint));
     for (const Group& group : groups) {
+        // A renderer's draws are ranked by the distance of its first, so that they keep its order among themselves.
         std::optional<float> distance;
         for (std::size_t i = group.begin; i < group.end; ++i) {
             const Draw& draw = draws[i];
-            if (!draw.mesh || !draw.material || draw.mesh->Data().indices.empty()) continue;
+            if (!CanDraw(draw)) continue;
             const Bounds bounds = WorldBounds(draw);
             if (!IsFinite(bounds.center)) continue;
-            if (!distance) distance = glm::distance(eye, bounds.center);
+            if (!distance) distance = glm::distance(viewpoint.Position(), bounds.center);
 
-            const Pass pass = draw.material->onTop                          ? Pass::OnTop
-                              : draw.material->blending == Blending::Opaque ? Pass::Opaque
-                                                                            : Pass::Blended;
+            const Pass pass = PassOf(*draw.material);
             if (seen.Touches(bounds)) ranks.push_back({pass, pass == Pass::Opaque ? *distance : -*distance, i});
-            if (sun && group.castsShadows && pass == Pass::Opaque && sunlit.Touches(bounds)) casters.push_back(&draw);
+            if (CastsShadow(group, pass) && sunlit.Touches(bounds)) casters.push_back(&draw);
         }
     }
+}
+
+bool DrawList::CanDraw(const Draw& draw) {
+    return draw.mesh && draw.material && !draw.mesh->Data().indices.empty();
+}
+
+DrawList::Pass DrawList::PassOf(const Material& material) {
+    if (material.onTop) return Pass::OnTop;
+    return material.blending == Blending::Opaque ? Pass::Opaque : Pass::Blended;
+}
+
+bool DrawList::CastsShadow(const Group& group, Pass pass) const {
+    return sun && group.castsShadows && pass == Pass::Opaque;
 }
 
 void DrawList::Sort() {

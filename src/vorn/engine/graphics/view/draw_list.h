@@ -49,8 +49,16 @@ private:
     };
 
     void Add(Renderer& renderer, const Material* standIn, const Viewpoint& viewpoint);
+    /// Ranks what the viewer sees, and collects what casts a shadow into it.
     void Cull(const Viewpoint& viewpoint);
     void Sort();
+
+    /// Has a material and something to draw.
+    static bool CanDraw(const Draw& draw);
+    /// Opaque draws come first, near to far; then blended ones, far to near; then what is drawn on top.
+    static Pass PassOf(const Material& material);
+    /// Only opaque draws cast shadows, and only while there is a sun to cast them from.
+    bool CastsShadow(const Group& group, Pass pass) const;
 
     std::vector<Draw> draws;
     std::vector<Group> groups;
