@@ -75,7 +75,11 @@ TEST_P(EverySceneTest, RunsInARoomWithoutAnErrorAndShowsSomething) {
 }
 
 TEST_F(SystemTest, WithoutAServerNamedTheFirstProgramHostsOneForTheSecond) {
-    // In a network of its own, where the fixed port is nobody else's.
+    // In a network of its own, where the fixed port is nobody else's. Making one needs a user namespace, which a kernel
+    // may refuse, as it does inside a chroot.
+    ChildProcess probe({"unshare", "--map-root-user", "--net", "true"});
+    ASSERT_EQ(probe.Wait(), 0) << "The kernel refuses user namespaces, and so gives this test no network of its own: "
+                               << probe.Output();
     const std::string script = R"(
         ip link set lo up
         "$0" --headless --room "$1" --data-dir "$2/a" &
