@@ -5,6 +5,7 @@
 #include "support/graphics/graphics_test.h"
 #include "support/graphics/virtual_display.h"
 #include "support/openxr/scripted_runtime.h"
+#include "vorn/engine/graphics/resources/png.h"
 #include "vorn/engine/input/input.h"
 #include "vorn/engine/physics/collider.h"
 #include "vorn/engine/xr/openxr/openxr_system.h"
@@ -304,6 +305,16 @@ TEST_F(OpenXRProgramTest, ShowsFramesAndEndsItsSessionOnSigterm) {
     EXPECT_THAT(vorn.Output(), testing::ContainsRegex("session ended.*session destroyed.*instance destroyed"));
     EXPECT_THAT(vorn.Output(), Not(testing::AnyOf(HasSubstr("runtime: fault"), HasSubstr("mouse and keyboard"))));
     EXPECT_THAT(vorn.Output(), HasSubstr(std::string(UsingTheHeadset) + '\n'));
+}
+
+TEST_F(OpenXRProgramTest, TheScreenshotIsWhatTheLeftEyeWasShown) {
+    auto command = Command();
+    command.insert(command.end(), {"--frames", "8", "--screenshot", scratch / "eye.png"});
+    ChildProcess vorn(command);
+    EXPECT_EQ(vorn.Wait(), 0) << vorn.Output();
+    EXPECT_THAT(vorn.Output(), HasSubstr("runtime: showed frame"));
+    const Image picture = DecodePng(AsBytes(ReadFile(scratch / "eye.png"))).value();
+    EXPECT_EQ(picture.Size(), (PixelSize{ScriptedRuntime::Width, ScriptedRuntime::Height}));
 }
 
 TEST_F(OpenXRProgramTest, SaysInOneLineThatThereIsNoRuntime) {
