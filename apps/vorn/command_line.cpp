@@ -67,7 +67,10 @@ void DeclareFlags(CLI::App& flags, Options& options, std::optional<std::string>&
     flags.add_option("--frames", options.host.frames, "End after this many frames")
         ->option_text("N")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()));
-    flags.add_option("--screenshot", options.host.screenshot, "Save the last frame as a PNG")->option_text("FILE");
+    flags
+        .add_option("--screenshot", options.host.screenshot,
+                    "Save the last frame as a PNG: in a headset, the left eye's")
+        ->option_text("FILE");
     flags.set_version_flag("--version", VORN_VERSION);
 }
 

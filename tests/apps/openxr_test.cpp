@@ -5,6 +5,7 @@
 #include "support/graphics/graphics_test.h"
 #include "support/graphics/virtual_display.h"
 #include "support/openxr/scripted_runtime.h"
+#include "vorn/engine/graphics/resources/png.h"
 #include "vorn/engine/input/input.h"
 #include "vorn/engine/physics/collider.h"
 #include "vorn/engine/xr/openxr/openxr_system.h"
@@ -25,6 +26,7 @@ constexpr XrQuaternionf Ahead{0, 0, 0, 1};
 constexpr XrQuaternionf ToTheLeft{0, 0.70710678F, 0, 0.70710678F};
 constexpr XrQuaternionf ThirtyDegreesUp{0.25881905F, 0, 0, 0.96592583F};
 const Color Orange = Color::Hex(0xE08030);
+constexpr const char* UsingTheHeadset = "Using the headset Dummy of the OpenXR runtime Scripted 1.2.3.";
 
 /// A display, and the scripted runtime behind the validation layer. Neither may have a complaint by the end.
 class Surroundings {
@@ -274,6 +276,7 @@ TEST_F(OpenXRTest, ALostSessionFallsBackToTheDesktopAndCanBeStartedAgain) {
         SCOPED_TRACE(reason);
         runtime.failure = XR_SUCCESS;
         Restart();
+        EXPECT_THAT(log.Take(Log::Level::Information), ElementsAre(UsingTheHeadset));
         ASSERT_EQ(left.Joystick.y, -1);
         lose();
         Step(2);
@@ -301,6 +304,17 @@ TEST_F(OpenXRProgramTest, ShowsFramesAndEndsItsSessionOnSigterm) {
     EXPECT_EQ(vorn.Wait(), 0) << vorn.Output();
     EXPECT_THAT(vorn.Output(), testing::ContainsRegex("session ended.*session destroyed.*instance destroyed"));
     EXPECT_THAT(vorn.Output(), Not(testing::AnyOf(HasSubstr("runtime: fault"), HasSubstr("mouse and keyboard"))));
+    EXPECT_THAT(vorn.Output(), HasSubstr(std::string(UsingTheHeadset) + '\n'));
+}
+
+TEST_F(OpenXRProgramTest, TheScreenshotIsWhatTheLeftEyeWasShown) {
+    auto command = Command();
+    command.insert(command.end(), {"--frames", "8", "--screenshot", scratch / "eye.png"});
+    ChildProcess vorn(command);
+    EXPECT_EQ(vorn.Wait(), 0) << vorn.Output();
+    EXPECT_THAT(vorn.Output(), HasSubstr("runtime: showed frame"));
+    const Image picture = DecodePng(AsBytes(ReadFile(scratch / "eye.png"))).value();
+    EXPECT_EQ(picture.Size(), (PixelSize{ScriptedRuntime::Width, ScriptedRuntime::Height}));
 }
 
 TEST_F(OpenXRProgramTest, SaysInOneLineThatThereIsNoRuntime) {

@@ -1,3 +1,5 @@
+#include <regex>
+
 #include "apps/vorn/scenes/scenes.h"
 #include "support/graphics/virtual_display.h"
 #include "system/system_test.h"
@@ -40,7 +42,16 @@ TEST_F(SystemTest, ThreeHeadlessPeersTalkAndOneCollectsEveryonesLogs) {
         return std::ranges::all_of(peers, inTwoCalls) && CountOf(logFile(), "\"CreatePeerConnectionFor") == 6;
     }));
 
-    for (ChildProcess* peer : peers) ExpectCleanEnd(*peer);
+    // Each names the other two as they arrive, and then the one who goes.
+    const std::regex arrival("\"[^\"\n]+\" joined the room\\.\n");
+    for (const ChildProcess* peer : peers) {
+        const std::string output = peer->Output();
+        EXPECT_EQ(std::distance(std::sregex_iterator(output.begin(), output.end(), arrival), {}), 2) << output;
+    }
+    ExpectCleanEnd(*peers[2]);
+    EXPECT_TRUE(WaitUntil([&] { return CountOf(peers[0]->Output(), " left the room.\n") == 1; }));
+
+    for (ChildProcess* peer : {peers[0], peers[1]}) ExpectCleanEnd(*peer);
     const auto records = FromJson<std::vector<Record>>(logFile());
     EXPECT_EQ(std::ranges::count(records, "Awake", &Record::event), 3);
     EXPECT_LT(CountOf(peers[0]->Output(), "\n"), 30) << "the console should be quiet enough to read";
@@ -75,7 +86,11 @@ TEST_P(EverySceneTest, RunsInARoomWithoutAnErrorAndShowsSomething) {
 }
 
 TEST_F(SystemTest, WithoutAServerNamedTheFirstProgramHostsOneForTheSecond) {
-    // In a network of its own, where the fixed port is nobody else's.
+    // In a network of its own, where the fixed port is nobody else's. Making one needs a user namespace, which a kernel
+    // may refuse, as it does inside a chroot.
+    ChildProcess probe({"unshare", "--map-root-user", "--net", "true"});
+    ASSERT_EQ(probe.Wait(), 0) << "The kernel refuses user namespaces, and so gives this test no network of its own: "
+                               << probe.Output();
     const std::string script = R"(
         ip link set lo up
         "$0" --headless --room "$1" --data-dir "$2/a" &

@@ -59,10 +59,20 @@ TEST_F(WindowTest, ShowsTheMainCameraAtAnySizeUntilItIsClosed) {
     EXPECT_THAT(probe.Output(), HasSubstr("destroyed\n"));
 }
 
-TEST_F(WindowTest, ShowsWhatAnExternalDisplayDrew) {
+TEST_F(WindowTest, ShowsTheWholeOfWhatAnExternalDisplayDrewBetweenBlackBars) {
+    // The square eye fills the window's height, from x 40 to 280; the square fills its upper left quarter.
     display.Xdotool({"key", "h"});
     EXPECT_TRUE(WaitUntil([&] { return LooksLike({1, 0, 0}).Matches(display.Screenshot(window).At(80, 200)); }));
-    EXPECT_THAT(display.Screenshot(window).At(240, 200), LooksLike(Color::Hex(0x3070C0)));
+    const Image shown = display.Screenshot(window);
+    for (const auto& [x, y, color] : {std::tuple(45, 235, Color(1, 0, 0)),
+                                      {155, 125, {1, 0, 0}},
+                                      {165, 235, Color::Hex(0x3070C0)},
+                                      {45, 115, Color::Hex(0x3070C0)},
+                                      {275, 5, Color::Hex(0x3070C0)},
+                                      {35, 120, Colors::Black},
+                                      {285, 120, Colors::Black}}) {
+        EXPECT_THAT(shown.At(x, y), LooksLike(color)) << x << ' ' << y;
+    }
 }
 
 TEST_F(WindowTest, EndsInOrderOnASignal) {

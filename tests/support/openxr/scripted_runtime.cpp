@@ -206,6 +206,23 @@ void DestroyInstance(XrInstance handle) {
     Note(script.milestones, "instance destroyed");
 }
 
+void GetInstanceProperties(XrInstance handle, XrInstanceProperties* out) {
+    Use(handle);
+    out->runtimeVersion = XR_MAKE_VERSION(1, 2, 3);
+    std::strcpy(out->runtimeName, "Scripted");
+}
+
+void GetSystemProperties(XrInstance handle, XrSystemId system, XrSystemProperties* out) {
+    Use(handle, system);
+    *out = {.type = XR_TYPE_SYSTEM_PROPERTIES,
+            .next = out->next,
+            .systemId = system,
+            .vendorId = 1,
+            .graphicsProperties = {.maxSwapchainImageHeight = 4096, .maxSwapchainImageWidth = 4096, .maxLayerCount = 1},
+            .trackingProperties = {.orientationTracking = XR_TRUE, .positionTracking = XR_TRUE}};
+    std::strcpy(out->systemName, "Dummy");
+}
+
 XrResult GetSystem(XrInstance handle, const XrSystemGetInfo*, XrSystemId* out) {
     Use(handle);
     *out = script.hasHeadset ? Headset : XR_NULL_SYSTEM_ID;
@@ -600,7 +617,7 @@ XrResult GetInstanceProcAddr(XrInstance, const char* name, PFN_xrVoidFunction* o
     // clang-format off
     static const std::map<std::string_view, PFN_xrVoidFunction> entries{
         ENTRY(GetInstanceProcAddr), ENTRY(EnumerateInstanceExtensionProperties), ENTRY(CreateInstance),
-        ENTRY(DestroyInstance), ENTRY(GetSystem), ENTRY(GetOpenGLGraphicsRequirementsKHR),
+        ENTRY(DestroyInstance), ENTRY(GetInstanceProperties), ENTRY(GetSystem), ENTRY(GetSystemProperties), ENTRY(GetOpenGLGraphicsRequirementsKHR),
         ENTRY(EnumerateEnvironmentBlendModes), ENTRY(EnumerateViewConfigurationViews), ENTRY(PollEvent),
         ENTRY(StringToPath), ENTRY(CreateSession), ENTRY(DestroySession), ENTRY(BeginSession),
         ENTRY(RequestExitSession), ENTRY(EndSession), ENTRY(CreateActionSet), ENTRY(DestroyActionSet),

@@ -79,6 +79,11 @@ std::chrono::nanoseconds Host::RunFrame() {
 }
 
 void Host::SaveScreenshot() const {
+    // In a headset, what the user saw is the eye's picture, not the desktop's view.
+    const auto* display = world.FindService<IExternalDisplay>();
+    if (const RenderTexture* picture = display ? display->LatestPicture() : nullptr) {
+        return SavePng(picture->Read(), options.screenshot);
+    }
     const Camera* camera = Camera::Main();
     if (!camera) throw std::runtime_error("Cannot take a screenshot: the scene has no camera.");
     SavePng(camera->Capture(Stage::Current().screenSize), options.screenshot);

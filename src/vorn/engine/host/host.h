@@ -22,7 +22,8 @@ struct HostOptions {
     bool soundWhenHeadless = false;       ///< Uses the speakers and the microphone even so.
     bool offersHeadset = true;            ///< A window comes with OpenXR, as its one external display.
     std::optional<std::uint64_t> frames;  ///< Ends the run after this many.
-    std::filesystem::path screenshot;     ///< Where to save the main camera's last picture, headless or not.
+    /// Where to save the last picture, headless or not: the main camera's, or in a headset the left eye's.
+    std::filesystem::path screenshot;
 };
 
 /// Gives a world the machine's devices and runs it in real time. Destroying the host destroys the world.

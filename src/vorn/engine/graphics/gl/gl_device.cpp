@@ -1,5 +1,6 @@
 #include "vorn/engine/graphics/gl/gl_device.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <SDL_video.h>
@@ -25,14 +26,20 @@ void Unpremultiply(Image& image) {
     }
 }
 
-/// Stretches the middle of what is bound for reading over what is bound for drawing, without distorting it.
-void BlitToFill(PixelSize from, PixelSize to) {
-    const auto margin = [](int side, float shown) {
-        return static_cast<int>(std::lround(static_cast<float>(side) * std::max(1 - shown, 0.0F) / 2));
-    };
-    const int x = margin(from.width, to.Aspect() / from.Aspect());
-    const int y = margin(from.height, from.Aspect() / to.Aspect());
-    glBlitFramebuffer(x, y, from.width - x, from.height - y, 0, 0, to.width, to.height, GL_COLOR_BUFFER_BIT,
+/// Scales the whole of what is bound for reading into the middle of what is bound for drawing, as large as fits
+/// without distorting it, and blackens the bars that are left where their shapes differ.
+void BlitToFit(PixelSize from, PixelSize to) {
+    const float scale = std::min(static_cast<float>(to.width) / static_cast<float>(from.width),
+                                 static_cast<float>(to.height) / static_cast<float>(from.height));
+    const PixelSize shown{static_cast<int>(std::lround(static_cast<float>(from.width) * scale)),
+                          static_cast<int>(std::lround(static_cast<float>(from.height) * scale))};
+    if (shown != to) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    const int x = (to.width - shown.width) / 2;
+    const int y = (to.height - shown.height) / 2;
+    glBlitFramebuffer(0, 0, from.width, from.height, x, y, x + shown.width, y + shown.height, GL_COLOR_BUFFER_BIT,
                       from == to ? GL_NEAREST : GL_LINEAR);
 }
 
@@ -65,13 +72,13 @@ void GlDevice::CopyToTexture(const RenderTexture& picture, std::uint32_t texture
     state->resources.targets[picture].BindForReading();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textureName, 0);
-    BlitToFill(picture.Size(), picture.Size());
+    BlitToFit(picture.Size(), picture.Size());
 }
 
 void GlDevice::ShowInWindow(const RenderTexture& picture) {
     state->resources.targets[picture].BindForReading();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    BlitToFill(picture.Size(), context->WindowPixels());
+    BlitToFit(picture.Size(), context->WindowPixels());
     SDL_GL_SwapWindow(context->NativeWindow());
 }
 

@@ -23,7 +23,8 @@ public:
     /// of a headset's swapchain.
     void CopyToTexture(const RenderTexture& picture, std::uint32_t textureName);
 
-    /// Fills the window with as much of the middle of a picture as fits its shape, and shows it.
+    /// Shows the whole of a picture in the window, as large as fits, with black bars where its shape is not the
+    /// window's.
     void ShowInWindow(const RenderTexture& picture);
 
 private:

@@ -48,7 +48,12 @@ Routine OpenXRSystem::InitialiseLoader() {
 }
 
 void OpenXRSystem::StartSubsystems() {
-    if (instance && !headset) Attempt([this] { headset = std::make_unique<Headset>(*instance, graphics); });
+    if (instance && !headset) {
+        Attempt([this] {
+            headset = std::make_unique<Headset>(*instance, graphics);
+            Log::Info(fmt::format("Using {}.", instance->Describe()));
+        });
+    }
 }
 
 bool OpenXRSystem::IsDisplayActive() const {

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include <fmt/core.h>
+
 namespace Vorn::Engine::OpenXR {
 namespace {
 
@@ -30,6 +32,16 @@ Instance::Instance(std::string_view applicationName) : instance(Connect(applicat
 
 XrPath Instance::Path(const std::string& text) const {
     return Get("read a path", XrPath{}, xrStringToPath, Native(), text.c_str());
+}
+
+std::string Instance::Describe() const {
+    const auto runtime =
+        Get("describe itself", XrInstanceProperties{XR_TYPE_INSTANCE_PROPERTIES}, xrGetInstanceProperties, Native());
+    const auto system = Get("describe the headset", XrSystemProperties{XR_TYPE_SYSTEM_PROPERTIES},
+                            xrGetSystemProperties, Native(), headset);
+    const XrVersion version = runtime.runtimeVersion;
+    return fmt::format("the headset {} of the OpenXR runtime {} {}.{}.{}", system.systemName, runtime.runtimeName,
+                       XR_VERSION_MAJOR(version), XR_VERSION_MINOR(version), XR_VERSION_PATCH(version));
 }
 
 XrEnvironmentBlendMode Instance::BlendMode() const {

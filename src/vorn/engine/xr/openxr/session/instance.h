@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "vorn/engine/xr/openxr/openxr_api.h"
 
 namespace Vorn::Engine::OpenXR {
@@ -13,6 +15,9 @@ public:
     XrSystemId Headset() const { return headset; }
 
     XrPath Path(const std::string& text) const;
+
+    /// The runtime and the headset by their names, such as "the headset Index of the OpenXR runtime SteamVR 2.7.4".
+    std::string Describe() const;
 
     /// The runtime's favourite way to combine our pictures with the real world.
     XrEnvironmentBlendMode BlendMode() const;
