@@ -3,10 +3,10 @@
 
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
-#include <sys/resource.h>
 
 #include "vorn/engine/core/data/json.h"
 #include "vorn/engine/core/data/text.h"
+#include "vorn/engine/core/system/descriptor.h"
 #include "vorn/server/standalone_server.h"
 
 namespace Vorn::Server {
@@ -39,14 +39,6 @@ std::string ReadIceServers(const std::string& path) {
     return std::string(Trim(text));
 }
 
-/// Each peer takes a descriptor, and the usual limit is a thousand.
-void RaiseDescriptorLimit() {
-    rlimit limit{};
-    getrlimit(RLIMIT_NOFILE, &limit);
-    limit.rlim_cur = limit.rlim_max;
-    setrlimit(RLIMIT_NOFILE, &limit);
-}
-
 void ServeUntilSignalled(const ServerOptions& options) {
     // Blocked before the server's thread starts, so that only the wait below takes them.
     sigset_t endings;
@@ -56,7 +48,7 @@ void ServeUntilSignalled(const ServerOptions& options) {
     pthread_sigmask(SIG_BLOCK, &endings, nullptr);
     std::signal(SIGPIPE, SIG_IGN);  // Whoever read the log may go away.
 
-    RaiseDescriptorLimit();
+    Vorn::Engine::RaiseDescriptorLimit();  // Each peer takes one.
     const StandaloneServer server(options);
     for (const auto& address : server.Addresses()) fmt::print("Listening on {}\n", address.ToString());
     std::fflush(stdout);

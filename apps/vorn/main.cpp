@@ -4,6 +4,7 @@
 #include "apps/vorn/command_line.h"
 #include "apps/vorn/console.h"
 #include "apps/vorn/scenes/scenes.h"
+#include "vorn/engine/core/system/descriptor.h"
 #include "vorn/engine/webrtc/rtc_stack.h"
 #include "vorn/server/standalone_server.h"
 
@@ -25,6 +26,7 @@ std::unique_ptr<Server::StandaloneServer> TryToHost(const Networking::Connection
 
 void Run(const Options& options) {
     if (!options.host.application.editor) QuietenConsole();
+    RaiseDescriptorLimit();  // Each voice connection takes a few, and the hosted server one for each peer.
     std::unique_ptr<Server::StandaloneServer> server;  // Outlasts the world, whose peer is connected to it.
     Host host(options.host);
     if (options.hostsServer) server = TryToHost(options.peer.server);

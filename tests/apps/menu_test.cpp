@@ -411,7 +411,19 @@ TEST_F(MenuTest, TheMarkerFollowsAnOpenMenuAndGoesWhenItsOwnerLeaves) {
     Settle({&ann, &bob});
     Step(60);
     EXPECT_FALSE(seenBy(bob));
-    EXPECT_THAT(markers(ann), SizeIs(2)) << "none is spawned outside a room";
+    EXPECT_THAT(markers(ann), testing::IsEmpty())
+        << "the room's markers go with it, and none is spawned outside a room";
+
+    for (int room = 0; room < 3; ++room) {
+        CreateRoom(ann, "Room " + std::to_string(room));
+        Settle({&ann});
+    }
+    Join(bob, ann);
+    ASSERT_TRUE(StepUntil([&] { return markers(bob).size() == 2; }));
+    EXPECT_THAT(markers(ann), SizeIs(2)) << "only this room's, its own and Bob's";
+    Open(ann);
+    Settle({&ann, &bob});
+    EXPECT_TRUE(StepUntil([&] { return seenBy(bob); }));
 }
 
 TEST_F(MenuTest, ASceneChangeTakesEveryoneAlongAndTheMenuStaysOpen) {

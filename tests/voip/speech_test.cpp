@@ -3,8 +3,11 @@
 #include <sys/resource.h>
 
 #include "support/audio/pulse_server.h"
+#include "support/rooms/raw_peer.h"
 #include "support/rooms/room_test.h"
+#include "support/voip/voices.h"
 #include "vorn/engine/audio/devices/audio_device.h"
+#include "vorn/voip/voip_peer_connection_manager.h"
 
 namespace Vorn::Testing {
 namespace {
@@ -75,6 +78,60 @@ TEST_F(SpeechTest, WordsSpokenIntoOneProcessComeOutOfAnother) {
     listenersDevices.Take();
     ASSERT_TRUE(WaitUntil(comesThrough, 3 * Patience)) << speaker.Output() << listener.Output();
     EXPECT_LT(Loudness(speakersDevices.Take().left), 0.001F) << "The speaker must not hear their own voice.";
+}
+
+int CountOf(const std::string& text, std::string_view part) {
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+
+TEST_F(SpeechTest, APeerAskedForMoreVoicesThanItCanHoldRefusesTheRestAndKeepsTheOthers) {
+    using Rooms::RoomClient;
+    using Voip::VoipPeerConnectionManager;
+    const auto isConnected = [](const Voip::VoipPeerConnection* connection) {
+        return connection && connection->GetPeerConnectionState() == Voip::PeerConnectionState::connected;
+    };
+    Voices voices(world, LoopbackOnly());
+    PulseServer devices;
+    const Guid room = Guid::New();
+    // Enough for some connections, and too few for the limit of them.
+    ChildProcess crowded({VORN_VOICE_PEER, TcpAddress().send_to_port, room.ToString(), "110"},
+                         devices.ClientEnvironment());
+    RoomClient& ann = AddPeer("Ann", voices.Speaking(Tone(400)));
+    ann.Join(room);
+    ASSERT_TRUE(StepUntil([&] { return ann.Peers().size() == 1; })) << crowded.Output();
+    const std::shared_ptr<Rooms::IPeer> peer = ann.Peers().front();
+    const auto annsConnection = [&] { return VoipPeerConnectionManager::GetPeerConnection(ann, peer->UUID()); };
+    ASSERT_TRUE(StepUntil([&] { return isConnected(annsConnection()); })) << crowded.Output();
+
+    constexpr int Askers = 100;
+    std::vector<std::unique_ptr<RawPeer>> askers;
+    for (int i = 0; i < Askers; ++i) {
+        auto& asker = *askers.emplace_back(std::make_unique<RawPeer>(TcpAddress()));
+        asker.Join(ann.Room());
+        const VoipPeerConnectionManager::Message request{"RequestPeerConnection", Messaging::NetworkId::Unique(),
+                                                         asker.record.uuid};
+        asker.Write(Frame(peer->NetworkObjectId(), 50, ToJson(request)));
+    }
+    const int refusals = Askers + 1 - static_cast<int>(VoipPeerConnectionManager::MostConnections);
+    const std::string refusal = "a peer keeps at most 64 voice connections";
+    ASSERT_TRUE(WaitUntil([&] { return CountOf(crowded.Output(), refusal) == refusals; })) << crowded.Output();
+    ASSERT_TRUE(WaitUntil([&] { return CountOf(crowded.Output(), "fewer than the 32 that are kept in reserve") > 0; }))
+        << "The limit was not met, and the test shows nothing.\n"
+        << crowded.Output();
+    Step(60);
+    EXPECT_TRUE(crowded.IsRunning());
+    EXPECT_TRUE(isConnected(annsConnection()));
+
+    askers.clear();
+    ASSERT_TRUE(StepUntil([&] { return ann.Peers().size() == 1; }));
+    RoomClient& bob = AddPeer("Bob", voices.Speaking(Tone(700)));
+    bob.Join(room);
+    EXPECT_TRUE(StepUntil([&] { return isConnected(VoipPeerConnectionManager::GetPeerConnection(bob, peer->UUID())); }))
+        << crowded.Output();
+    EXPECT_TRUE(crowded.IsRunning());
+    EXPECT_EQ(CountOf(crowded.Output(), refusal), refusals) << "one line for each peer refused";
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
-// A peer with the machine's own microphone and speaker, which runs until it is killed.
+// A peer with the machine's own microphone and speaker, which runs until it is killed. With a third argument, it may
+// open no more than that many descriptors.
 //
-//     voice_peer <port of the room server> <uuid of the room>
+//     voice_peer <port of the room server> <uuid of the room> [descriptor limit]
+
+#include <sys/resource.h>
 
 #include "support/webrtc/loopback_only.h"
 #include "vorn/engine/audio/devices/system_audio.h"
@@ -10,7 +13,11 @@
 using namespace Vorn;
 
 int main(int argc, char** argv) {
-    if (argc != 3) return 2;
+    if (argc != 3 && argc != 4) return 2;
+    if (argc == 4) {
+        const rlimit limit{.rlim_cur = std::stoul(argv[3]), .rlim_max = std::stoul(argv[3])};
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return 3;
+    }
 
     World world;
     world.AddService<SystemAudio>();

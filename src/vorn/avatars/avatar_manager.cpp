@@ -30,6 +30,7 @@ void AvatarManager::UpdateAvatar(IPeer& peer) {
 
 void AvatarManager::OnPeerRemoved(const IPeer& peer) {
     DestroyAvatar(peer);
+    unmet.erase(peer.UUID());
 }
 
 const Transform* AvatarManager::ListeningPoint() const {
@@ -60,19 +61,24 @@ Avatar* AvatarManager::AvatarOf(const IPeer& peer) const {
 }
 
 void AvatarManager::FollowProperties(IPeer& peer) {
-    const auto templateUuid = peer[TemplateKey];
-    const auto id = NetworkId::Parse(peer[NetworkIdKey]);
-
+    const auto asked = std::pair(peer[TemplateKey], peer[NetworkIdKey]);
+    const auto& templateUuid = asked.first;
     if (Avatar* outdated = AvatarOf(peer); outdated && outdated->TemplateUuid != templateUuid) {
         OnAvatarDestroyed.Raise(*outdated);
         DestroyAvatar(peer);
     }
+    if (!AvatarOf(peer)) {
+        if (const auto last = unmet.find(peer.UUID()); last != unmet.end() && last->second == asked) return;
+        unmet.insert_or_assign(peer.UUID(), asked);  // Until an avatar is made.
+    }
+    const auto id = NetworkId::Parse(asked.second);
     if (!id.Valid() || !templateUuid || Trim(*templateUuid).empty()) return;
 
     Avatar* avatar = AvatarOf(peer);
     if (!avatar) {
         if (!AvatarCatalogue) throw std::logic_error("The AvatarManager has no catalogue.");
         avatar = &CreateAvatar(peer, AvatarCatalogue->GetTemplate(*templateUuid), id);
+        unmet.erase(peer.UUID());
     }
     RefreshAvatar(*avatar, peer);
 }

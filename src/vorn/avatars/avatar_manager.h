@@ -64,6 +64,9 @@ private:
     Ref<Rooms::RoomClient> roomClient;
     Ref<Avatar> localAvatar;
     std::map<std::string, Ref<Avatar>> playerAvatars;  ///< By peer uuid.
+    /// What the peers without an avatar asked for last (template, then network id), so that a request that cannot be
+    /// met is reported once and not tried again while it stands.
+    std::map<std::string, std::pair<std::optional<std::string>, std::optional<std::string>>, std::less<>> unmet;
 };
 
 }  // namespace Vorn::Avatars

@@ -74,19 +74,26 @@ void VoipPeerConnectionManager::OnJoinedRoom(const IRoom& room) {
 void VoipPeerConnectionManager::UpdateIceServerCollection(const IRoom& room) {
     const auto text = room["ice-servers"];
     if (!text || text == prevIceServersString) return;
+    // Noted before reading, so that a bad text is reported once and not at every update that still holds it.
+    prevIceServersString = text;
     try {
         FromJsonOverwrite(*text, iceServers);
-        prevIceServersString = text;
     } catch (const JsonError& error) {
         // The text itself may hold passwords.
         Log::Error(fmt::format("The room's \"ice-servers\" cannot be read. {}", error.what()));
     }
 }
 
+void VoipPeerConnectionManager::OnPeerRemoved(const IPeer& peer) {
+    DestroyPeerConnection(peer.UUID());
+    refused.erase(peer.UUID());
+}
+
 void VoipPeerConnectionManager::RequestPeerConnection(const IPeer& peer) {
+    if (!HasRoomFor(peer.UUID())) return;
     const NetworkId objectid = NetworkScene::GenerateUniqueId();
     logger->Log("CreatePeerConnectionForPeer", objectid, peer.NetworkObjectId());
-    CreatePeerConnection(objectid, peer.UUID(), /*polite=*/true);
+    if (!TryToCreatePeerConnection(objectid, peer.UUID(), /*polite=*/true)) return;
     context.SendJson(peer.NetworkObjectId(), Message{RequestType, objectid, client->Me().UUID()});
     logger->Log(RequestType, objectid, peer.NetworkObjectId());
 }
@@ -99,8 +106,31 @@ void VoipPeerConnectionManager::ObeyRequest(const Message& request) {
     if (const auto* existing = GetPeerConnection(request.uuid); existing && !YieldsTo(request.uuid, *existing)) return;
 
     DestroyPeerConnection(request.uuid);
+    if (!HasRoomFor(request.uuid)) return;
     logger->Log("CreatePeerConnectionForRequest", request.objectid);
-    CreatePeerConnection(request.objectid, request.uuid, /*polite=*/false);
+    TryToCreatePeerConnection(request.objectid, request.uuid, /*polite=*/false);
+}
+
+bool VoipPeerConnectionManager::HasRoomFor(const std::string& peerUuid) {
+    if (peerUuidToConnection.size() < MostConnections) return true;
+    if (refused.insert(peerUuid).second) {
+        Log::Warning(
+            fmt::format("Refusing a voice connection with \"{:.64}\": a peer keeps at most {} voice connections.",
+                        peerUuid, MostConnections));
+    }
+    return false;
+}
+
+bool VoipPeerConnectionManager::TryToCreatePeerConnection(NetworkId objectid, const std::string& peerUuid,
+                                                          bool polite) {
+    try {
+        CreatePeerConnection(objectid, peerUuid, polite);
+        return true;
+    } catch (const std::exception& failure) {
+        Log::Error(fmt::format("Cannot make a voice connection with \"{:.64}\": {}", peerUuid, failure.what()));
+        DestroyPeerConnection(peerUuid);
+        return false;
+    }
 }
 
 /// When two peers ask each other at once, both let the request of the lower uuid win. In no other case does a request
@@ -117,10 +147,10 @@ VoipMicrophoneInput& VoipPeerConnectionManager::CreateAudioSource() {
 VoipPeerConnection& VoipPeerConnectionManager::CreatePeerConnection(NetworkId objectid, const std::string& peerUuid,
                                                                     bool polite) {
     SceneObject& object = Object().AddChild("Voip Peer Connection " + peerUuid);
-    auto& sink = object.AddChild("Voip Audio Output + " + peerUuid).Add<VoipAudioSourceOutput>();
     auto& connection = object.Add<VoipPeerConnection>();
+    peerUuidToConnection[peerUuid] = connection;  // First, so that a failure below can find what to destroy.
+    auto& sink = object.AddChild("Voip Audio Output + " + peerUuid).Add<VoipAudioSourceOutput>();
     connection.Setup(objectid, peerUuid, polite, iceServers.servers, *audioSource, sink);
-    peerUuidToConnection[peerUuid] = connection;
     OnPeerConnection.Raise(connection);
     return connection;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include "vorn/logging/event_logger.h"
 #include "vorn/rooms/room_client.h"
 #include "vorn/voip/voip_peer_connection.h"
@@ -12,9 +14,15 @@ namespace Vorn::Voip {
 /// connection, and they make the offers. The room property "ice-servers" may name STUN and TURN servers:
 ///
 ///     {"servers":[{"uri":"turn:example.org","username":"visitor","password":"..."}]}
+///
+/// It keeps at most `MostConnections`, and refuses the peers beyond them with one warning each. A connection that
+/// cannot be made is logged and given up, and the others go on.
 class VoipPeerConnectionManager final : public Component, public Messaging::INetworkComponent {
 public:
     using DeclaredId = Messaging::NetworkComponentId<VoipPeerConnectionManager, 50>;
+
+    /// Far above any real room: each connection costs descriptors, and a share of the microphone's work.
+    static constexpr std::size_t MostConnections = 64;
     using ConnectionCallback = std::function<void(VoipPeerConnection&)>;
 
     struct Message {
@@ -50,7 +58,7 @@ private:
     void OnFirstFrame() override;
 
     void OnJoinedRoom(const Rooms::IRoom& room);
-    void OnPeerRemoved(const Rooms::IPeer& peer) { DestroyPeerConnection(peer.UUID()); }
+    void OnPeerRemoved(const Rooms::IPeer& peer);
     void UpdateIceServerCollection(const Rooms::IRoom& room);
 
     void RequestPeerConnection(const Rooms::IPeer& peer);
@@ -58,12 +66,15 @@ private:
     bool YieldsTo(const std::string& peerUuid, const VoipPeerConnection& existing) const;
 
     VoipMicrophoneInput& CreateAudioSource();
+    bool HasRoomFor(const std::string& peerUuid);
+    bool TryToCreatePeerConnection(Messaging::NetworkId objectid, const std::string& peerUuid, bool polite);
     VoipPeerConnection& CreatePeerConnection(Messaging::NetworkId objectid, const std::string& peerUuid, bool polite);
     void DestroyPeerConnection(const std::string& peerUuid);
 
     Ref<VoipMicrophoneInput> audioSource;
     Ref<Rooms::RoomClient> client;
     std::map<std::string, Ref<VoipPeerConnection>, std::less<>> peerUuidToConnection;
+    std::set<std::string, std::less<>> refused;  ///< Peers of the room that were told no, so that they are told once.
     Messaging::NetworkContext context;
     std::optional<std::string> prevIceServersString;
     IceServerDetailsCollection iceServers;

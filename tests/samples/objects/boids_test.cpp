@@ -77,6 +77,20 @@ TEST_F(BoidsTest, SpeedIsCappedAndAWallTurnsABoidWithoutMovingIt) {
     ExpectBoid(flock, 0, {{10.4F, -10.7F, 0}, {-9, 12, 0}});
 }
 
+TEST_F(BoidsTest, TheNumberOfBoidsIsReadAtEveryStep) {
+    Boids& flock = AddFlock({{{0, 0, 0}, {1, 0, 0}}, {{4, 0, 0}, {0, 1, 0}}});
+    flock.numberLocalBoids = 0;
+    Step(1, 100ms);
+    ExpectBoid(flock, 0, {{0, 0, 0}, {1, 0, 0}});
+    ExpectBoid(flock, 1, {{4, 0, 0}, {0, 1, 0}});
+
+    flock.numberLocalBoids = 1;
+    Step(1, 100ms);
+    // Alone, the first is its own centre and has nobody to push it: it only takes its share of its own velocity.
+    ExpectBoid(flock, 0, {{0.10005F, 0, 0}, {1.0005F, 0, 0}});
+    ExpectBoid(flock, 1, {{4, 0, 0}, {0, 1, 0}});
+}
+
 TEST_F(BoidsTest, AFlockThatIsAbsurdlyFarAwayDoesNotSpoilTheOthers) {
     const Boids& own = AddFlock({{{1, 0, 0}, {0, 1, 0}}});
     const Vector3 farthest(std::numeric_limits<float>::max());

@@ -1,3 +1,5 @@
+#include <fmt/core.h>
+
 #include "support/rooms/room_test.h"
 #include "vorn/logging/log_collector.h"
 #include "vorn/logging/log_manager.h"
@@ -121,7 +123,7 @@ TEST_F(SpawnerTest, ARecordThatAnUpdateOvertakesIsWrittenAgainButOnlyToItsOwnRoo
     CreateRoom(ann, "Elsewhere");
     Settle({&ann});
     EXPECT_THAT(IdsOfLateJoiner(), IsEmpty());
-    EXPECT_THAT(Ids(ann), ElementsAre(id));
+    EXPECT_THAT(Ids(ann), IsEmpty()) << "what belongs to a room goes when it is left";
 }
 
 TEST_F(SpawnerTest, BadRecordsCostOnlyThemselves) {
@@ -150,6 +152,48 @@ TEST_F(SpawnerTest, OthersCannotSpawnBeyondTheLimitByEitherRoad) {
     NetworkSpawner::Spawn(bob, marker);
     EXPECT_THAT(Ids(bob), SizeIs(3 + 1));
     EXPECT_EQ(log.Count("no more are made"), 1);
+}
+
+TEST_F(SpawnerTest, TheLimitCountsWhatStandsAndARoomLeftTakesItsObjectsAlong) {
+    bob.Object().FindInSubtree<NetworkSpawner>()->remoteLimit = 3;
+    for (const char* room : {"First", "Second"}) {
+        CreateRoom(ann, room);
+        Join(bob, ann);
+        for (int i = 0; i < 4; ++i) SpawnPersistent(ann);
+        Settle({&ann, &bob});
+        EXPECT_THAT(Ids(bob), SizeIs(3)) << room;
+        EXPECT_THAT(Ids(ann), SizeIs(4)) << room;
+    }
+    EXPECT_EQ(log.Count("no more are made"), 2);
+
+    bob.Leave();
+    Settle({&ann, &bob});
+    EXPECT_THAT(Ids(bob), IsEmpty());
+    Join(bob, ann);
+    EXPECT_THAT(Ids(bob), SizeIs(3)) << "coming back makes what the room records";
+}
+
+TEST_F(SpawnerTest, AFloodOfBadRecordsIsReadAndReportedOnceWhileItStandsUnchanged) {
+    Gather({&ann, &bob});
+    // Close to the largest record that the server takes.
+    constexpr int Records = 9'000;
+    for (int i = 0; i < Records; ++i) {
+        ann.Room().Set(fmt::format("SpawnedObject-{:08}", i), R"({"catalogueIndex":7,"networkId":{"a":1,"b":2}})");
+    }
+    Settle({&ann, &bob});
+    EXPECT_THAT(log.TakeErrors(), SizeIs(2 * Records)) << "one for each record on each peer";
+    for (int update = 0; update < 5; ++update) {
+        ann.Room().Set("weather", std::to_string(update));
+        Settle({&ann, &bob});
+    }
+    EXPECT_EQ(bob.Room()["weather"], "4");
+    EXPECT_EQ(log.Count("SpawnedObject-"), 0) << "nothing is read again";
+
+    ann.Room().Set("SpawnedObject-00000000", R"({"catalogueIndex":1,"networkId":{"a":1,"b":2}})");
+    ann.Room().Set("SpawnedObject-00000001", "");
+    Settle({&ann, &bob});
+    EXPECT_EQ(log.Count("SpawnedObject-"), 2) << "only the changed record is read, on each peer";
+    EXPECT_THAT(Ids(bob), ElementsAre(NetworkId(1, 2)));
 }
 
 TEST_F(SpawnerTest, WhatCannotBeSpawnedThrowsAndReachesNobody) {

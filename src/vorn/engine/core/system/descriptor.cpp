@@ -1,7 +1,9 @@
 #include "vorn/engine/core/system/descriptor.h"
 
+#include <filesystem>
 #include <system_error>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace Vorn::Engine {
@@ -12,6 +14,27 @@ Descriptor::Descriptor(int result, const char* action) : number(result) {
 
 Descriptor::~Descriptor() {
     if (number >= 0) close(number);
+}
+
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+std::optional<std::size_t> FreeDescriptors() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return std::nullopt;
+    std::error_code failure;
+    std::size_t open = 0;
+    for (std::filesystem::directory_iterator entry("/proc/self/fd", failure), end; !failure && entry != end;
+         entry.increment(failure)) {
+        ++open;
+    }
+    if (failure) return std::nullopt;
+    if (open > 0) --open;  // The walk's own.
+    return limit.rlim_cur > open ? limit.rlim_cur - open : 0;
 }
 
 }  // namespace Vorn::Engine

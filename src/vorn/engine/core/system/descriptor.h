@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <utility>
 
 #include "vorn/engine/core/fwd.h"
@@ -25,5 +27,12 @@ public:
 private:
     int number = -1;
 };
+
+/// Lets the process open as many descriptors as the system allows it (the soft limit becomes the hard one). Programs
+/// that keep a descriptor for each peer call it at start-up, since the usual soft limit is a thousand.
+void RaiseDescriptorLimit();
+
+/// How many more descriptors the process may open now; nothing where that cannot be told.
+std::optional<std::size_t> FreeDescriptors();
 
 }  // namespace Vorn::Engine

@@ -1,9 +1,11 @@
 #include "vorn/engine/webrtc/transport/ice_channel.h"
 
+#include <system_error>
 #include <utility>
 
 #include <fmt/core.h>
 
+#include "vorn/engine/core/system/descriptor.h"
 #include "vorn/engine/core/system/log.h"
 
 namespace Vorn::Engine {
@@ -89,16 +91,24 @@ struct Handler<method> {
 
 }  // namespace
 
+/// An agent makes pipes for its streams, and aborts the process when it cannot: so none is made while the process is
+/// close to its descriptor limit.
+NiceAgent* IceChannel::NewAgent(RtcThread& thread) {
+    if (const auto free = FreeDescriptors(); free && *free < DescriptorsToSpare) {
+        throw std::system_error(EMFILE, std::generic_category(),
+                                fmt::format("{} descriptors are left, fewer than the {} that are kept in reserve",
+                                            *free, DescriptorsToSpare));
+    }
+    return nice_agent_new(thread.Context(), NICE_COMPATIBILITY_RFC5245);
+}
+
 bool IceChannel::IsAddress(const std::string& text) {
     return ParseAddress(text).has_value();
 }
 
 IceChannel::IceChannel(RtcThread& thread, Observer& observer, const RtcOptions& options,
                        const IceCredentials& credentials, const std::vector<RtcIceServer>& servers)
-    : thread(thread),
-      observer(observer),
-      agent(nice_agent_new(thread.Context(), NICE_COMPATIBILITY_RFC5245)),
-      prefersIpv6(IsIpv6(options.localAddress)) {
+    : thread(thread), observer(observer), agent(NewAgent(thread)), prefersIpv6(IsIpv6(options.localAddress)) {
     thread.Await(agent.get());
     Configure(options, credentials);
     Listen();

@@ -26,8 +26,12 @@ public:
         ~Observer() = default;
     };
 
+    /// Descriptors that a process keeps free: a channel is refused when fewer are left.
+    static constexpr std::size_t DescriptorsToSpare = 32;
+
     static bool IsAddress(const std::string& text);
 
+    /// Throws a `std::system_error` when the process is too close to its descriptor limit.
     IceChannel(RtcThread& thread, Observer& observer, const RtcOptions& options, const IceCredentials& credentials,
                const std::vector<RtcIceServer>& servers);
     IceChannel(const IceChannel&) = delete;
@@ -49,6 +53,8 @@ public:
 
 private:
     enum class Gathering { NotAsked, Asked, Begun };
+
+    static NiceAgent* NewAgent(RtcThread& thread);
 
     void Configure(const RtcOptions& options, const IceCredentials& credentials);
     void Listen();

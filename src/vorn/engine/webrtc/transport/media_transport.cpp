@@ -40,15 +40,22 @@ MediaTransport::MediaTransport(RtcThread& thread, const RtcIdentity& identity,
       reportTimer(thread, [this] { SendReport(); }) {}
 
 void MediaTransport::Open(const RtcOptions& options, const std::vector<RtcIceServer>& servers) {
-    ice.emplace(thread, static_cast<IceChannel::Observer&>(*this), options, credentials, servers);
+    try {
+        ice.emplace(thread, static_cast<IceChannel::Observer&>(*this), options, credentials, servers);
+    } catch (const std::exception& failure) {
+        // The connection fails as one whose peer cannot be reached would; the others go on.
+        Log::Error(fmt::format("Cannot open a voice connection: {}.", failure.what()));
+        OnIceState(RtcIceState::Failed);
+    }
 }
 
 void MediaTransport::Gather(bool controlling, const RtcCandidate& labels) {
     candidateLabels = labels;
-    ice->Gather(controlling);
+    if (ice) ice->Gather(controlling);
 }
 
 void MediaTransport::Apply(const RtcAgreement& agreed) {
+    if (!ice) return;
     agreement = agreed;
     rtp.format = agreed.formats.front();
     Notify(events.formatsNegotiated, agreed.formats);

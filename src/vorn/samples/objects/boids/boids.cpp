@@ -1,5 +1,6 @@
 #include "vorn/samples/objects/boids/boids.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "vorn/engine/core/data/random.h"
@@ -32,7 +33,7 @@ void Boids::OnCreate() {
 }
 
 void Boids::OnFrame() {
-    if (boids.empty()) return;
+    if (FlyingBoids().empty()) return;
     const float seconds = std::min(Time::Delta(), LongestStep);
     const Neighbours neighbours = VisibleBoids();
 
@@ -46,13 +47,17 @@ void Boids::OnFrame() {
     const Vector3 shared = velocitySum * (seconds * inertia_factor);
 
     // One after another, so that each is pushed by those before it from where they have just moved to.
-    for (const auto& object : boids) {
+    for (const auto& object : FlyingBoids()) {
         auto& boid = object->Require<BoidState>();
         boid.velocity += (centre - PositionOf(boid)) * (seconds * pull_factor);
         boid.velocity += shared;
         boid.velocity += Separation(boid, neighbours) * (seconds * proximity_factor);
         Move(boid, seconds);
     }
+}
+
+std::span<const Ref<SceneObject>> Boids::FlyingBoids() const {
+    return std::span(boids).first(std::clamp<std::size_t>(std::max(numberLocalBoids, 0), 0, boids.size()));
 }
 
 Boids::Neighbours Boids::VisibleBoids() const {
@@ -62,7 +67,7 @@ Boids::Neighbours Boids::VisibleBoids() const {
 
     Neighbours visible;
     for (const Boids* flock : flocks) {
-        for (const auto& boid : flock->boids) visible.push_back(&boid->Require<BoidState>());
+        for (const auto& boid : flock->FlyingBoids()) visible.push_back(&boid->Require<BoidState>());
     }
     return visible;
 }

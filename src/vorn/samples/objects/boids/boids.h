@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "vorn/engine/core/math/shapes.h"
 #include "vorn/networking/networking.h"
 
@@ -18,8 +20,9 @@ public:
 /// boids' local positions, so those that see each other should share one place.
 class Boids final : public Component, public Messaging::INetworkObject {
 public:
-    // These two are read at creation, when the boids are scattered through the box.
-    ObjectTemplate boidTemplate;  ///< With a `BoidState` on its root.
+    ObjectTemplate boidTemplate;  ///< With a `BoidState` on its root. Read at creation.
+    /// How many boids are made at creation and scattered through the box. Read again at every step: only the first
+    /// that many fly and are seen by the flocks, and with 0 or fewer the flock stands still.
     int numberLocalBoids = 10;
 
     Bounds bounds;                  ///< In the flock's own frame.
@@ -45,6 +48,7 @@ private:
     void OnCreate() override;
     void OnFrame() override;
 
+    std::span<const Ref<SceneObject>> FlyingBoids() const;
     Neighbours VisibleBoids() const;
     Vector3 Separation(const BoidState& boid, const Neighbours& neighbours) const;
     void Move(BoidState& boid, float seconds) const;

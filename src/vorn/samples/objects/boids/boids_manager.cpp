@@ -25,9 +25,12 @@ Boids& BoidsManager::MakeBoids(const BoidsParams& /*args*/) {
 
 void BoidsManager::OnPeer(const Rooms::IPeer& peer) {
     if (peer.UUID() == client->Me().UUID()) return;
-    if (const auto announced = peer[PropertyKey]) {
-        Log::Guard([&] { CopyFlock(peer.UUID(), FromJson<BoidsParams>(*announced)); });
-    }
+    const auto announced = peer[PropertyKey];
+    if (!announced) return;
+    std::string& last = announcements[peer.UUID()];
+    if (last == *announced) return;
+    last = *announced;
+    Log::Guard([&] { CopyFlock(peer.UUID(), FromJson<BoidsParams>(last)); });
 }
 
 void BoidsManager::OnFirstFrame() {
@@ -42,6 +45,7 @@ void BoidsManager::OnFirstFrame() {
     // When a whole room comes to this scene, the peers know each other already and announce their flocks afterwards.
     client->OnPeerAdded.AddListener(this, &BoidsManager::OnPeer);
     client->OnPeerUpdated.AddListener(this, &BoidsManager::OnPeer);
+    client->OnPeerRemoved.AddListener(this, &BoidsManager::OnPeerRemoved);
     for (const auto& peer : client->Peers()) OnPeer(*peer);
 }
 

@@ -26,7 +26,8 @@ public:
     /// Adds an instance of `boidsTemplate` as a child.
     Boids& MakeBoids(const BoidsParams& args);
 
-    /// Copies the flock that another peer announces. A bad announcement is logged and skipped.
+    /// Copies the flock that another peer announces. An announcement is read only when it has changed, so a bad one is
+    /// logged once and skipped.
     void OnPeer(const Rooms::IPeer& peer);
 
     void ProcessMessage(const Messaging::ReferenceCountedSceneGraphMessage& /*message*/) override {}
@@ -34,11 +35,13 @@ public:
 private:
     void OnFirstFrame() override;
 
+    void OnPeerRemoved(const Rooms::IPeer& peer) { announcements.erase(peer.UUID()); }
     void CopyFlock(const std::string& peerUuid, const BoidsParams& announced);
 
     Ref<Rooms::RoomClient> client;
     std::unordered_map<Messaging::NetworkId, Ref<Boids>> boids;
     std::unordered_map<std::string, Messaging::NetworkId> flockOfPeer;
+    std::unordered_map<std::string, std::string> announcements;  ///< The last read of each peer in the room.
 };
 
 }  // namespace Vorn::Samples::Boids

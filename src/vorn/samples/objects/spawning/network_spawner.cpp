@@ -67,17 +67,18 @@ SceneObject& NetworkSpawner::Instantiate(int i, Messaging::NetworkId networkId, 
 
     spawnable->SetId(networkId);
     spawnable->OnSpawned(local);
-    spawned.insert(networkId);
+    const std::string room = roomClient ? roomClient->Room().UUID() : std::string();
+    if (const auto replaced = instances.find(networkId); replaced != instances.end() && replaced->second.remote) {
+        --remoteCounts[replaced->second.catalogueIndex];
+    }
+    instances.insert_or_assign(networkId, Instance{object, i, !local, room});
+    if (!local) ++remoteCounts[i];
     if (events) events->Log("SpawnObject", i, networkId, local);
     return object;
 }
 
 void NetworkSpawner::OnRoomUpdated(Rooms::IRoom& room) {
-    for (const auto& property : room) {
-        if (!property.first.starts_with(KeyPrefix)) continue;
-        Log::Info(property.first);
-        Log::Guard([&] { InstantiateUnlessKnown(FromJson<Message>(property.second)); });
-    }
+    ReadChangedRecords(room);
     RestoreOwnRecords(room);
 }
 
@@ -88,7 +89,18 @@ void NetworkSpawner::ProcessMessage(const Messaging::ReferenceCountedSceneGraphM
 void NetworkSpawner::OnFirstFrame() {
     context = NetworkScene::Register(*this);
     events.emplace(context);
-    RequireRoomClient().OnRoomUpdated.AddListener(this, &NetworkSpawner::OnRoomUpdated);
+    RequireRoomClient().OnJoinedRoom.AddListener(this, &NetworkSpawner::OnJoinedRoom);
+    roomClient->OnRoomUpdated.AddListener(this, &NetworkSpawner::OnRoomUpdated);
+}
+
+void NetworkSpawner::OnJoinedRoom(Rooms::IRoom& room) {
+    for (auto instance = instances.begin(); instance != instances.end();) {
+        const bool left = !instance->second.room.empty() && instance->second.room != room.UUID();
+        if (left && instance->second.object) instance->second.object->Destroy();
+        instance = left ? instances.erase(instance) : std::next(instance);
+    }
+    std::erase_if(ownRecords, [&](const auto& entry) { return entry.first != room.UUID(); });
+    ForgetDestroyed();
 }
 
 Rooms::RoomClient& NetworkSpawner::RequireRoomClient() const {
@@ -103,17 +115,67 @@ NetworkSpawner::Message NetworkSpawner::NewRecord(const ObjectTemplate& recipe) 
 }
 
 void NetworkSpawner::InstantiateRemote(const Message& record) {
-    const auto known = remoteCounts.find(record.catalogueIndex);
-    if (known != remoteCounts.end() && known->second >= remoteLimit) return;
-
+    if (!HasRoomFor(record.catalogueIndex)) return;
     const SceneObject& object = Instantiate(record.catalogueIndex, record.networkId, false);
-    if (++remoteCounts[record.catalogueIndex] == remoteLimit) {
-        Log::Warning(fmt::format("Other peers have spawned {} of \"{}\"; no more are made.", remoteLimit, object.name));
+    if (remoteCounts[record.catalogueIndex] == remoteLimit) {
+        Log::Warning(fmt::format("Other peers have spawned {} of \"{}\"; no more are made while they stand.",
+                                 remoteLimit, object.name));
     }
 }
 
 void NetworkSpawner::InstantiateUnlessKnown(const Message& record) {
-    if (!spawned.contains(record.networkId)) InstantiateRemote(record);
+    if (!IsKnown(record.networkId)) InstantiateRemote(record);
+}
+
+bool NetworkSpawner::IsKnown(Messaging::NetworkId id) const {
+    const auto found = instances.find(id);
+    return found != instances.end() && found->second.object;
+}
+
+/// The count is brought up to date only when it reaches the limit, so that each new instance costs no walk of them all.
+bool NetworkSpawner::HasRoomFor(int catalogueIndex) {
+    if (remoteCounts[catalogueIndex] < remoteLimit) return true;
+    ForgetDestroyed();
+    return remoteCounts[catalogueIndex] < remoteLimit;
+}
+
+void NetworkSpawner::ForgetDestroyed() {
+    std::erase_if(instances, [](const auto& entry) { return !entry.second.object; });
+    remoteCounts.clear();
+    for (const auto& [id, instance] : instances) {
+        if (instance.remote) ++remoteCounts[instance.catalogueIndex];
+    }
+}
+
+void NetworkSpawner::ReadChangedRecords(const Rooms::IRoom& room) {
+    if (room.UUID() != seenRoom) {
+        seenRecords.clear();
+        seenRoom = room.UUID();
+    }
+    ++updates;
+    std::size_t present = 0;
+    for (auto [key, value] : room) {
+        if (!key.starts_with(KeyPrefix)) continue;
+        ++present;
+        auto& seen = seenRecords[key];
+        seen.update = updates;
+        if (seen.value == value) continue;
+        seen.value = std::move(value);
+        ReadRecord(key, seen.value);
+    }
+    // Records that went away are forgotten, so that what is kept is bounded by what the room holds.
+    if (seenRecords.size() > present) {
+        std::erase_if(seenRecords, [this](const auto& entry) { return entry.second.update != updates; });
+    }
+}
+
+void NetworkSpawner::ReadRecord(const std::string& key, const std::string& value) {
+    try {
+        InstantiateUnlessKnown(FromJson<Message>(value));
+        Log::Info(key);
+    } catch (const std::exception& error) {
+        Log::Error(fmt::format("The room's \"{:.64}\" cannot be spawned. {}", key, error.what()));
+    }
 }
 
 void NetworkSpawner::RestoreOwnRecords(Rooms::IRoom& room) const {

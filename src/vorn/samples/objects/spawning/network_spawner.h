@@ -1,6 +1,6 @@
 #pragma once
 
-#include <unordered_set>
+#include <unordered_map>
 
 #include "vorn/logging/event_logger.h"
 #include "vorn/rooms/room_client.h"
@@ -10,7 +10,8 @@
 namespace Vorn::Samples {
 
 /// Makes an instance of a template on every peer of the room, under one network id. It belongs on a router's object
-/// or below it. The instances become its children, and it never destroys them, not even when the room is left.
+/// or below it. The instances become its children and belong to the room that the peer was in when they were made:
+/// leaving that room destroys them, and coming back makes those that the room records again.
 ///
 /// Spawning throws, and no peer gets anything, if the template is not in the catalogue or has no `ISpawnable`.
 class NetworkSpawner final : public Component, public Messaging::INetworkObject, public Messaging::INetworkComponent {
@@ -29,8 +30,8 @@ public:
     Ref<Rooms::RoomClient> roomClient;  ///< Needed from the first frame.
     TemplateCatalogue catalogue;
 
-    /// How many instances of each template other peers can have this one make, since a single room update has space
-    /// for ten thousand records. Those beyond it are left out, with one warning.
+    /// How many instances of each template that other peers had this one make may stand at once, since a single room
+    /// update has space for ten thousand records. Those beyond it are left out, with one warning.
     int remoteLimit = 1000;
 
     /// Unless it is set, takes `roomClient` from this object or an ancestor.
@@ -55,26 +56,50 @@ public:
 
     int ResolveIndex(const ObjectTemplate& recipe) const { return catalogue.IndexOf(recipe); }
 
-    /// Makes the objects that the room records and this peer lacks. A bad record is logged and skipped.
+    /// Makes the objects that the room records and this peer lacks. Only records that are new or changed since the
+    /// last update are read, so a bad record is logged once, and not again while it stands unchanged.
     void OnRoomUpdated(Rooms::IRoom& room);
 
     Messaging::NetworkId Id() const override { return FixedId; }
     void ProcessMessage(const Messaging::ReferenceCountedSceneGraphMessage& message) override;
 
 private:
+    struct Instance {
+        Ref<SceneObject> object;
+        int catalogueIndex = 0;
+        bool remote = false;
+        std::string room;  ///< The uuid of the room the peer was in when it was made; empty outside any.
+    };
+
+    /// A record of the room as it was last read, and the update that last saw it.
+    struct SeenRecord {
+        std::string value;
+        std::uint64_t update = 0;
+    };
+
     void OnFirstFrame() override;
+    void OnJoinedRoom(Rooms::IRoom& room);
 
     Rooms::RoomClient& RequireRoomClient() const;
     Message NewRecord(const ObjectTemplate& recipe) const;
     void InstantiateRemote(const Message& record);
     void InstantiateUnlessKnown(const Message& record);
+    bool IsKnown(Messaging::NetworkId id) const;
+    bool HasRoomFor(int catalogueIndex);
+    void ForgetDestroyed();
+    void ReadChangedRecords(const Rooms::IRoom& room);
+    void ReadRecord(const std::string& key, const std::string& value);
     void RestoreOwnRecords(Rooms::IRoom& room) const;
 
     Messaging::NetworkContext context;
     std::optional<Logging::ContextEventLogger> events;
-    std::unordered_set<Messaging::NetworkId> spawned;
-    std::map<int, int> remoteCounts;                 ///< By catalogue index.
+    std::unordered_map<Messaging::NetworkId, Instance> instances;
+    std::map<int, int> remoteCounts;                 ///< Of the standing instances, by catalogue index, give or take
+                                                     ///< those destroyed since `ForgetDestroyed`.
     std::multimap<std::string, Message> ownRecords;  ///< By the uuid of the room that they were written to.
+    std::unordered_map<std::string, SeenRecord> seenRecords;  ///< Of the room `seenRoom`, by key.
+    std::string seenRoom;
+    std::uint64_t updates = 0;
 };
 
 }  // namespace Vorn::Samples

@@ -17,8 +17,10 @@ void TexturedAvatar::SetTexture(const std::shared_ptr<Texture>& texture) {
 }
 
 void TexturedAvatar::SetTexture(std::string_view id) {
-    if (Trim(id).empty() || id == uuid) return;
+    if (Trim(id).empty() || id == uuid || id == refused) return;
+    refused = id;
     cached = Catalogue().Get(id);
+    refused.clear();
     uuid = id;
     OnTextureChanged.Raise(cached);
 

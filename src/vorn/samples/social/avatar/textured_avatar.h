@@ -46,6 +46,7 @@ private:
 
     Ref<Avatars::Avatar> avatar;
     std::string uuid;
+    std::string refused;  ///< An id that names no texture, reported once and not looked up again while it stands.
     std::shared_ptr<Texture> cached;
 };
 

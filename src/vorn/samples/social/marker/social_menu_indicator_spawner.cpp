@@ -14,7 +14,10 @@ void SocialMenuIndicatorSpawner::OnFirstFrame() {
 }
 
 void SocialMenuIndicatorSpawner::OnJoinedRoom(const Rooms::IRoom& room) {
-    if (!networkScene || room.UUID().empty() || room.UUID() == roomUUID) return;
+    // Leaving takes the indicator with it (the spawner destroys what belongs to a room left), so coming back needs
+    // another.
+    if (room.UUID().empty()) roomUUID.clear();
+    if (!networkScene || !socialMenu || room.UUID().empty() || room.UUID() == roomUUID) return;
     roomUUID = room.UUID();
 
     auto* spawner = NetworkSpawner::FindNetworkSpawner(*networkScene);

@@ -4,8 +4,8 @@
 
 namespace Vorn::Samples {
 
-/// Spawns a persistent indicator for the menu in each room that is joined. It belongs on an object that is active
-/// while the menu is closed.
+/// Spawns a persistent indicator for the menu in each room that is joined. The spawner destroys it when that room is
+/// left, so only the current room's indicator sends. It belongs on an object that is active while the menu is closed.
 class SocialMenuIndicatorSpawner final : public Component {
 public:
     Ref<SocialMenu> socialMenu;
