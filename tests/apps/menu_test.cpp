@@ -419,7 +419,9 @@ TEST_F(MenuTest, TheMarkerFollowsAnOpenMenuAndGoesWhenItsOwnerLeaves) {
         Settle({&ann});
     }
     Join(bob, ann);
-    ASSERT_TRUE(StepUntil([&] { return markers(bob).size() == 2; }));
+    // Bob's marker reaches Ann through the room's records, a little after hers reaches him.
+    ASSERT_TRUE(StepUntil([&] { return markers(bob).size() == 2 && markers(ann).size() == 2; }));
+    Settle({&ann, &bob});
     EXPECT_THAT(markers(ann), SizeIs(2)) << "only this room's, its own and Bob's";
     Open(ann);
     Settle({&ann, &bob});
