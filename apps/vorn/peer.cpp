@@ -50,7 +50,6 @@ void AddSpawner(SceneObject& peer) {
     auto& spawner = peer.AddChild("Spawner").Add<Samples::NetworkSpawner>();
     spawner.catalogue = {SpawnableTemplates()};
     spawner.catalogue.templates.push_back(MenuMarkerTemplate());
-    spawner.Reset();
 }
 
 }  // namespace

@@ -50,7 +50,6 @@ protected:
             AddAvatarManager(peer);
             auto& spawner = peer.Add<NetworkSpawner>();
             spawner.catalogue = ann.Object().FindInSubtree<NetworkSpawner>()->catalogue;
-            spawner.Reset();
             peer.Add<RoomSceneManager>();
             AddMenu(peer);
             if (build) build(peer);

@@ -37,7 +37,6 @@ protected:
         object.Add<Logging::LogManager>();
         auto& spawner = object.Add<NetworkSpawner>();
         spawner.catalogue = {SpawnableTemplates()};
-        spawner.Reset();
     }
 
     void Open(const SceneDefinition& scene) {

@@ -53,7 +53,6 @@ protected:
             peer.GetTransform().SetLocalPosition({x, 0, 0});
             auto& spawner = peer.Add<NetworkSpawner>();
             spawner.catalogue = {SpawnableTemplates()};
-            spawner.Reset();
             AddFireworksBox(peer, {-2, 0, 0});
             AddFlare(peer, FlareFoot);
         });

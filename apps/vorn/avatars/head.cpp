@@ -146,7 +146,7 @@ void BuildSpeechWaves(SceneObject& object) {
 }  // namespace
 
 TexturedAvatar& MakeAvatar(SceneObject& root, SceneObject& head) {
-    root.Add<Avatars::Avatar>().Reset();
+    root.Add<Avatars::Avatar>().NameTemplateAfterObject();
     root.Add<Avatars::VoipAvatar>().audioSourcePosition = head.GetTransform();
     root.AddChild("Signs", [&](SceneObject& signs) { BuildSigns(signs, head.GetTransform()); });
     head.AddChild("Speech", BuildSpeechWaves);

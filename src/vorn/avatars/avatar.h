@@ -22,8 +22,8 @@ public:
 
     Avatar();
 
-    /// Sets `TemplateUuid` to the object's name.
-    void Reset() { TemplateUuid = Object().name; }
+    /// Sets `TemplateUuid` to the object's name, which is how a template is usually called.
+    void NameTemplateAfterObject() { TemplateUuid = Object().name; }
 
     Messaging::NetworkId Id() const override { return id; }
     void SetId(Messaging::NetworkId value) { id = value; }

@@ -69,8 +69,8 @@ public:
     RoomClient();
     ~RoomClient() override;
 
-    /// Sets `servers` to one blank TCP definition.
-    void Reset() { servers.assign(1, {}); }
+    /// Sets `servers` to one blank TCP definition, as a new client in a scene starts.
+    void UseOneBlankServer() { servers.assign(1, {}); }
 
     IRoom& Room() const;
     IPeer& Me() const;

@@ -31,7 +31,6 @@ protected:
         return AddPeer(std::move(name), [this](SceneObject& peer) {
             auto& spawner = peer.AddChild("Spawner").Add<NetworkSpawner>();
             spawner.catalogue = {{hollow, marker}};
-            spawner.Reset();
         });
     }
 
@@ -83,7 +82,6 @@ TEST_F(SpawnerTest, EveryCopyIsRecordedAsAnEvent) {
         peer.Add<Logging::LogCollector>().StartCollection();
         auto& spawner = peer.Add<NetworkSpawner>();
         spawner.catalogue = {{hollow, marker}};
-        spawner.Reset();
     });
     Gather({&ann, &cat});
     const NetworkId own = SpawnPersistent(cat);
@@ -208,7 +206,11 @@ TEST_F(SpawnerTest, WhatCannotBeSpawnedThrowsAndReachesNobody) {
     for (const RoomClient* peer : {&ann, &bob}) EXPECT_EQ(peer->Object().Child(0).ChildCount(), 0U);
     EXPECT_THAT(log.TakeErrors(), IsEmpty());
 
-    AddPeer("Unwired", [](SceneObject& peer) { peer.Add<NetworkSpawner>(); });
+    // A spawner finds the room client above it by itself; one that has none above it cannot work.
+    world.ActiveScene().AddObject("Unwired", [](SceneObject& object) {
+        object.Add<Messaging::NetworkScene>();
+        object.Add<NetworkSpawner>();
+    });
     Step(3);
     EXPECT_THAT(log.TakeErrors(), ElementsAre(HasSubstr("no RoomClient")));
 }

@@ -36,7 +36,7 @@ Eavesdropper& ListenIn(RoomClient& peer, NetworkId objectId, ComponentId compone
 
 ObjectTemplate AvatarTest::AddTemplate(std::string name, const Builder& build) {
     return catalogue->templates.emplace_back(std::move(name), [build](SceneObject& root) {
-        root.Add<Avatar>().Reset();
+        root.Add<Avatar>().NameTemplateAfterObject();
         if (build) build(root);
     });
 }

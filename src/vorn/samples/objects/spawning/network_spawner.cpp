@@ -21,10 +21,6 @@ NetworkSpawner& RequireSpawner(const Component& caller) {
 
 }  // namespace
 
-void NetworkSpawner::Reset() {
-    if (!roomClient) roomClient = Object().FindInAncestors<Rooms::RoomClient>();
-}
-
 NetworkSpawner* NetworkSpawner::FindNetworkSpawner(const NetworkScene& scene) {
     return scene.Object().FindInSubtree<NetworkSpawner>();
 }
@@ -84,6 +80,10 @@ void NetworkSpawner::OnRoomUpdated(Rooms::IRoom& room) {
 
 void NetworkSpawner::ProcessMessage(const Messaging::ReferenceCountedSceneGraphMessage& message) {
     InstantiateRemote(message.FromJson<Message>());
+}
+
+void NetworkSpawner::OnCreate() {
+    if (!roomClient) roomClient = Object().FindInAncestors<Rooms::RoomClient>();
 }
 
 void NetworkSpawner::OnFirstFrame() {

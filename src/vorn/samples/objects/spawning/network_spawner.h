@@ -27,15 +27,12 @@ public:
     /// The same on every peer, so that the spawners of a room address each other.
     static constexpr Messaging::NetworkId FixedId{0xa3692643, 0x7725a971};
 
-    Ref<Rooms::RoomClient> roomClient;  ///< Needed from the first frame.
+    Ref<Rooms::RoomClient> roomClient;  ///< Unless it is set, the first on this object or an ancestor, at creation.
     TemplateCatalogue catalogue;
 
     /// How many instances of each template that other peers had this one make may stand at once, since a single room
     /// update has space for ten thousand records. Those beyond it are left out, with one warning.
     int remoteLimit = 1000;
-
-    /// Unless it is set, takes `roomClient` from this object or an ancestor.
-    void Reset();
 
     /// The first active spawner at or below the router; or null.
     static NetworkSpawner* FindNetworkSpawner(const Messaging::NetworkScene& scene);
@@ -77,6 +74,7 @@ private:
         std::uint64_t update = 0;
     };
 
+    void OnCreate() override;
     void OnFirstFrame() override;
     void OnJoinedRoom(Rooms::IRoom& room);
 

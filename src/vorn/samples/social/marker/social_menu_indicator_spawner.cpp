@@ -7,7 +7,7 @@
 namespace Vorn::Samples {
 
 void SocialMenuIndicatorSpawner::OnFirstFrame() {
-    if (auto* client = RoomClientFor(*this, socialMenu)) {
+    if (auto* client = FindRoomClientOrReport(*this, socialMenu)) {
         networkScene = socialMenu->NetworkScene();
         client->OnJoinedRoom.AddListener(this, &SocialMenuIndicatorSpawner::OnJoinedRoom);
     }

@@ -12,7 +12,7 @@ Rooms::RoomClient* FindRoomClient(const Ref<SocialMenu>& menu) {
     return menu ? menu->RoomClient() : nullptr;
 }
 
-Rooms::RoomClient* RoomClientFor(const Component& control, const Ref<SocialMenu>& menu) {
+Rooms::RoomClient* FindRoomClientOrReport(const Component& control, const Ref<SocialMenu>& menu) {
     auto* client = FindRoomClient(menu);
     if (!client) ReportMissing(control, "RoomClient");
     return client;

@@ -9,11 +9,12 @@ namespace Vorn::Samples {
 /// Logs that `control` does nothing for want of `what`.
 void ReportMissing(const Component& control, std::string_view what);
 
-/// The room client of a menu that may be missing itself; or null.
+/// The room client of a menu that may be missing itself; or null, quietly: for what may be called before the menu is
+/// complete, or after it has gone.
 Rooms::RoomClient* FindRoomClient(const Ref<SocialMenu>& menu);
 
-/// The same, but the lack of one is reported.
-Rooms::RoomClient* RoomClientFor(const Component& control, const Ref<SocialMenu>& menu);
+/// The same, but the lack of one is logged as `control` doing nothing: for what a user asked for.
+Rooms::RoomClient* FindRoomClientOrReport(const Component& control, const Ref<SocialMenu>& menu);
 
 /// An active instance of a template whose root carries a `T`.
 template <class T>

@@ -10,7 +10,7 @@ void NameView::OnEnable() {
 }
 
 void NameView::OnFirstFrame() {
-    if (auto* client = RoomClientFor(*this, mainMenu)) Listen(*client);
+    if (auto* client = FindRoomClientOrReport(*this, mainMenu)) Listen(*client);
 }
 
 void NameView::OnDisable() {

@@ -21,7 +21,7 @@ void PeersPanelController::UpdatePeers() {
 
 void PeersPanelController::OnEnable() {
     if (!mainMenu) return SetEnabled(false);
-    auto* client = RoomClientFor(*this, mainMenu);
+    auto* client = FindRoomClientOrReport(*this, mainMenu);
     if (!client) return;
     client->OnPeerAdded.AddListener(this, &PeersPanelController::RoomClient_OnPeer);
     client->OnPeerUpdated.AddListener(this, &PeersPanelController::RoomClient_OnPeer);

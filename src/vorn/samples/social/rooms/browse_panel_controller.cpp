@@ -14,7 +14,7 @@ const IRoom* BrowsePanelController::FindRoom(std::string_view uuid) const {
 }
 
 void BrowsePanelController::OnEnable() {
-    roomClient = RoomClientFor(*this, mainMenu);
+    roomClient = FindRoomClientOrReport(*this, mainMenu);
     if (!roomClient) return;
     roomClient->OnRoomsDiscovered.AddListener(this, &BrowsePanelController::OnRoomsDiscovered);
     roomClient->OnJoinedRoom.AddListener(this, &BrowsePanelController::OnJoinedRoom);

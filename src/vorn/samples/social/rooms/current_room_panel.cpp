@@ -20,7 +20,7 @@ void CurrentRoomPanel::OnDisable() {
 }
 
 void CurrentRoomPanel::OnFirstFrame() {
-    if (auto* client = RoomClientFor(*this, mainMenu)) {
+    if (auto* client = FindRoomClientOrReport(*this, mainMenu)) {
         client->OnJoinedRoom.AddListener(this, [this](const Rooms::IRoom&) { UpdateControl(true); });
         UpdateControl(false);  // A room may have been joined since this was enabled.
     }

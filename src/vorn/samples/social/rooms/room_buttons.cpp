@@ -6,7 +6,7 @@
 namespace Vorn::Samples {
 
 void JoinRoomButton::Join() {
-    if (auto* client = RoomClientFor(*this, mainMenu)) {
+    if (auto* client = FindRoomClientOrReport(*this, mainMenu)) {
         lastRequestedJoincode = ToLower(joincodeText->text);
         client->Join(*lastRequestedJoincode);
     }
@@ -39,11 +39,11 @@ void JoinRoomButton::OnJoinRejected(const Rooms::Rejection& rejection) {
 }
 
 void NewRoomButton::NewRoom() const {
-    if (auto* client = RoomClientFor(*this, mainMenu)) client->Join(nameText->text, publish);
+    if (auto* client = FindRoomClientOrReport(*this, mainMenu)) client->Join(nameText->text, publish);
 }
 
 void LeaveRoomButton::LeaveRoom() const {
-    if (auto* client = RoomClientFor(*this, mainMenu)) client->Leave();
+    if (auto* client = FindRoomClientOrReport(*this, mainMenu)) client->Leave();
 }
 
 }  // namespace Vorn::Samples
