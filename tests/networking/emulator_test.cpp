@@ -54,7 +54,7 @@ TEST_F(EmulatorTest, WithoutATimeManagerThereIsOneError) {
     AddEmulator(false);
     peers[0]->context.Send("lost");
     Step(3);
-    EXPECT_THAT(log.TakeErrors(), ElementsAre(testing::HasSubstr("needs a TimeManager")));
+    EXPECT_THAT(log.TakeErrors(), ElementsAre(testing::HasSubstr("needs a Vorn.TimeManagement.TimeManager")));
 }
 
 TEST_F(EmulatorTest, TheTimeManagerStepsThePhysicsAndGivesItBack) {

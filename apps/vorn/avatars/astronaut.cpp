@@ -42,7 +42,7 @@ std::string GripParameter(Side side) {
 /// On the local avatar, ties the body to the player's rig. It adds what inverse kinematics leaves out: the body turns
 /// after the head, and the fingers close.
 class Puppeteer final : public Component {
-    void OnFirstFrame() override { SetEnabled(Object().FindInAncestors<Avatars::Avatar>()->IsLocal); }
+    void OnFirstFrame() override { SetEnabled(Object().RequireInAncestors<Avatars::Avatar>().IsLocal); }
 
     void OnFrame() override {
         if (!player && !TakeUpRig()) return;

@@ -26,7 +26,7 @@ class SteadySize final : public Component {
 /// Lays its object's renderer on the target of the teleport ray above it.
 class LandingMark final : public Component {
     void OnLateFrame() override {
-        const auto& ray = *Object().FindInAncestors<XR::TeleportRay>();
+        const auto& ray = Object().RequireInAncestors<XR::TeleportRay>();
         Object().Require<Renderer>().SetEnabled(ray.isTeleporting && ray.teleportLocationValid);
         GetTransform().SetPose(ray.teleportLocation, {});
     }

@@ -21,7 +21,7 @@ public:
 
 private:
     void OnFirstFrame() override {
-        const bool mine = Object().FindInAncestors<Boids>()->local;
+        const bool mine = Object().RequireInAncestors<Boids>().local;
         const auto plumage = MakeMaterial({.color = mine ? Palette::Coral : Palette::Accent});
         for (auto* part : Object().FindAllInSubtree<Renderer>()) part->material = plumage;
         lastPosition = GetTransform().Position();

@@ -19,13 +19,13 @@ using Samples::Minimal::Rooms::RoomClientJoinHelper;
 class LocalConnection final : public Component {
 private:
     void OnEnable() override {
-        Object().Require<RoomClient>().servers = {Object().FindInAncestors<RoomServer>()->ClientDefinition()};
+        Object().Require<RoomClient>().servers = {Object().RequireInAncestors<RoomServer>().ClientDefinition()};
     }
 };
 
 /// Both peers follow the one player, so a peer's own avatar would stand exactly where it shows the other's.
 void HideOwnAvatar(Avatars::Avatar& avatar) {
-    if (!avatar.BelongsTo(avatar.Object().FindInAncestors<RoomClient>()->Me().UUID())) return;
+    if (!avatar.BelongsTo(avatar.Object().RequireInAncestors<RoomClient>().Me().UUID())) return;
     for (auto* part : avatar.Object().FindAllInSubtree<Renderer>(Inactive::Include)) {
         part->Object().layer = PlayerRig::OwnHeadLayer;
     }

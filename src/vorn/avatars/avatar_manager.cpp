@@ -44,7 +44,7 @@ void AvatarManager::OnCreate() {
 }
 
 void AvatarManager::OnFirstFrame() {
-    if (!roomClient) throw std::logic_error("An AvatarManager needs a RoomClient on its object or above.");
+    if (!roomClient) Object().ThrowMissing(typeid(Rooms::RoomClient), " on it or above it");
     roomClient->OnPeerAdded.AddListener(this, &AvatarManager::UpdateAvatar);
     roomClient->OnPeerUpdated.AddListener(this, &AvatarManager::UpdateAvatar);
     roomClient->OnPeerRemoved.AddListener(this, &AvatarManager::OnPeerRemoved);

@@ -74,7 +74,7 @@ TEST_F(DemosTest, TheLobbyWaitsForSixAndMovesThemOnToOneRoom) {
 TEST_F(DemosTest, ALobbyWithoutARoomClientSaysSoOnce) {
     AddObject("Lobby").Add<LobbyService>();
     Step(3);
-    EXPECT_THAT(log.TakeErrors(), ElementsAre(HasSubstr("no RoomClient")));
+    EXPECT_THAT(log.TakeErrors(), ElementsAre(HasSubstr("needs a Vorn.Rooms.RoomClient")));
 }
 
 TEST(LogCollectorCreator, AddsACollectorOnlyOnADevelopersMachine) {

@@ -212,7 +212,7 @@ TEST_F(SpawnerTest, WhatCannotBeSpawnedThrowsAndReachesNobody) {
         object.Add<NetworkSpawner>();
     });
     Step(3);
-    EXPECT_THAT(log.TakeErrors(), ElementsAre(HasSubstr("no RoomClient")));
+    EXPECT_THAT(log.TakeErrors(), ElementsAre(HasSubstr("needs a Vorn.Rooms.RoomClient")));
 }
 
 }  // namespace

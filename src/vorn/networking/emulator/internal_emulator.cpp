@@ -28,8 +28,11 @@ void InternalEmulator::Send(const MessageHandle& message, const EmulatorQueue& f
 
 void InternalEmulator::OnCreate() {
     time = Object().FindInSubtree<TimeManager>();
-    if (!time)
-        return Log::Error("The InternalEmulator on \"" + Object().name + "\" needs a TimeManager at or below it.");
+    // The peers still talk without it, only at once.
+    if (!time) {
+        Log::Guard([this] { Object().ThrowMissing(typeid(TimeManager), " on it or below it"); });
+        return;
+    }
 
     for (auto* router : Object().FindAllInSubtree<Messaging::NetworkScene>()) {
         const auto queue = std::make_shared<EmulatorQueue>(*this);

@@ -187,8 +187,8 @@ SceneObject* SceneObject::FindByName(std::string_view wanted) {
     return nullptr;
 }
 
-void SceneObject::ThrowMissing(const std::type_info& type) const {
-    throw std::logic_error(fmt::format("\"{}\" needs a {}.", name, FullTypeName(type)));
+void SceneObject::ThrowMissing(const std::type_info& type, std::string_view where) const {
+    throw std::logic_error(fmt::format("\"{}\" needs a {}{}.", name, FullTypeName(type), where));
 }
 
 void SceneObject::NotifyTriggerBegin(Collider& other) {

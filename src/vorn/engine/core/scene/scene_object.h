@@ -124,6 +124,18 @@ public:
         return found;
     }
 
+    /// As `FindInAncestors`, for a collaborator that must be there: throws an error that names what is missing.
+    template <class T>
+    T& RequireInAncestors() const {
+        T* found = FindInAncestors<T>();
+        if (!found) ThrowMissing(typeid(T), " on it or above it");
+        return *found;
+    }
+
+    /// Throws the error of `Require`, for a collaborator that was looked for in another way (`where`, such as
+    /// " in its peer", says how).
+    [[noreturn]] void ThrowMissing(const std::type_info& type, std::string_view where = {}) const;
+
     /// The first `T` on this object or below it, depth first.
     template <class T>
     T* FindInSubtree(Inactive inactive = Inactive::Skip) const {
@@ -188,7 +200,6 @@ private:
     void WalkUp(Inactive inactive, const Visitor& visit) const;
     void WalkDown(Inactive inactive, const Visitor& visit) const;
     bool Descend(Inactive inactive, const Visitor& visit) const;
-    [[noreturn]] void ThrowMissing(const std::type_info& type) const;
 
     /// Active in the hierarchy, awake and not being destroyed.
     bool IsLive() const;

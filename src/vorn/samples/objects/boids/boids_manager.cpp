@@ -35,7 +35,7 @@ void BoidsManager::OnPeer(const Rooms::IPeer& peer) {
 
 void BoidsManager::OnFirstFrame() {
     client = NetworkScene::FindInPeer<Rooms::RoomClient>(*this);
-    if (!client) throw std::logic_error("The BoidsManager has no RoomClient.");
+    if (!client) Object().ThrowMissing(typeid(Rooms::RoomClient), " in its peer");
 
     const BoidsParams mine{NetworkScene::GenerateUniqueId()};
     if (localBoids) boids[mine.sharedId] = localBoids;

@@ -19,7 +19,7 @@ void LobbyService::OnCreate() {
 }
 
 void LobbyService::OnFirstFrame() {
-    if (!roomClient) throw std::logic_error("The LobbyService has no RoomClient.");
+    if (!roomClient) Object().ThrowMissing(typeid(Rooms::RoomClient));
     roomClient->Join(LobbyGuid());
     roomClient->OnPeerAdded.AddListener(this, &LobbyService::OnPeerAdded);
 }

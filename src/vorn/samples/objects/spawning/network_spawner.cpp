@@ -15,7 +15,7 @@ std::string KeyOf(const NetworkSpawner::Message& record) {
 
 NetworkSpawner& RequireSpawner(const Component& caller) {
     auto* spawner = NetworkScene::FindInPeer<NetworkSpawner>(caller);
-    if (!spawner) throw std::logic_error(fmt::format("There is no NetworkSpawner for \"{}\".", caller.Object().name));
+    if (!spawner) caller.Object().ThrowMissing(typeid(NetworkSpawner), " in its peer");
     return *spawner;
 }
 
@@ -104,7 +104,7 @@ void NetworkSpawner::OnJoinedRoom(Rooms::IRoom& room) {
 }
 
 Rooms::RoomClient& NetworkSpawner::RequireRoomClient() const {
-    if (!roomClient) throw std::logic_error("The NetworkSpawner has no RoomClient.");
+    if (!roomClient) Object().ThrowMissing(typeid(Rooms::RoomClient), " on it or above it");
     return *roomClient;
 }
 
