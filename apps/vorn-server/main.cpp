@@ -7,6 +7,8 @@
 #include "vorn/engine/core/data/json.h"
 #include "vorn/engine/core/data/text.h"
 #include "vorn/engine/core/system/descriptor.h"
+#include "vorn/engine/core/system/log.h"
+#include "vorn/engine/webrtc/formats/ice_server_selection.h"
 #include "vorn/server/standalone_server.h"
 
 namespace Vorn::Server {
@@ -24,6 +26,18 @@ struct IceServerList {
 };
 BOOST_DESCRIBE_STRUCT(IceServerList, (), (servers))
 
+/// Names each server that every peer would skip, with the peers' reason. The credentials are never shown.
+void WarnOfUnusableServers(const std::string& path, const IceServerList& list) {
+    IceServerSelection selection;
+    for (std::size_t i = 0; i < list.servers.size(); ++i) {
+        const auto& [uri, username, password] = list.servers[i];
+        const auto choice = selection.Consider(uri, username, password);
+        if (choice.uri) continue;
+        Log::Warning(fmt::format("Every peer will skip servers[{}] of {} (\"{}\"): {}.", i, path,
+                                 IceServerUriForLog(uri), choice.reason));
+    }
+}
+
 /// Checked here, once, rather than by every peer that joins.
 std::string ReadIceServers(const std::string& path) {
     std::string text;
@@ -31,7 +45,7 @@ std::string ReadIceServers(const std::string& path) {
         throw std::runtime_error(fmt::format("Cannot read {}.", path));
     }
     try {
-        FromJson<IceServerList>(text);
+        WarnOfUnusableServers(path, FromJson<IceServerList>(text));
     } catch (const JsonError&) {
         throw std::runtime_error(
             path + R"( is not JSON of the form {"servers":[{"uri":"...","username":"...","password":"..."}]}.)");

@@ -1,4 +1,7 @@
 #include <list>
+#include <tuple>
+
+#include <fmt/core.h>
 
 #include "support/child_process.h"
 #include "support/process_usage.h"
@@ -39,7 +42,8 @@ protected:
 };
 
 TEST_F(ServerProgramTest, NewRoomsGetTheIceServersWhichAreNeverLogged) {
-    const std::string json = R"({"servers":[{"uri":"turn:example.org","username":"vorn","password":"hunter2"}]})";
+    const std::string json =
+        R"({"servers":[{"uri":"stun:example.org"},{"uri":"turn:example.org","username":"vorn","password":"hunter2"}]})";
     WriteFile(dataDirectory / "ice.json", json + "\n");
     Launch({"--ice-servers", dataDirectory / "ice.json"});
     ending = SIGINT;
@@ -48,8 +52,44 @@ TEST_F(ServerProgramTest, NewRoomsGetTheIceServersWhichAreNeverLogged) {
     EXPECT_EQ(peer.Room()["ice-servers"], json);
     peer.Leave();
     Settle({&peer});
-    EXPECT_THAT(program->Output(), testing::AllOf(HasSubstr("joined room \"Study\""), HasSubstr("left room \"Study\""),
-                                                  testing::Not(HasSubstr("hunter2"))));
+    EXPECT_THAT(program->Output(),
+                testing::AllOf(HasSubstr("joined room \"Study\""), HasSubstr("left room \"Study\""),
+                               testing::Not(HasSubstr("hunter2")), testing::Not(HasSubstr("Every peer will skip"))));
+}
+
+TEST_F(ServerProgramTest, EachIceServerThatNoPeerCanUseIsNamedOnceWithoutItsCredentials) {
+    WriteFile(dataDirectory / "ice.json", R"({"servers":[
+        {"uri":"stun:example.org"},
+        {"url":"stun:example.org"},
+        {"uri":"stuns:example.org"},
+        {"uri":"turns:example.org","username":"alice","password":"hunter2"},
+        {"uri":"turn:example.org","username":"alice"},
+        {"uri":"turn:example.org","password":"hunter2"},
+        {"uri":"turn:alice:hunter2@example.org?credential=hunter2"},
+        {"uri":"stun:example.net"},
+        {"uri":"turn:example.org?transport=tcp","username":"alice","password":"hunter2"}]})");
+    Launch({"--ice-servers", dataDirectory / "ice.json"});
+    // Rooms made later do not repeat it.
+    CreateRoom(AddClient());
+    CreateRoom(AddClient());
+
+    const std::string output = program->Output();
+    const std::string notURI = "it is not a stun: or turn: URI.\n";
+    const std::string noCredentials = "a relay needs a user name and a password.\n";
+    for (const auto& [index, uri, reason] : std::vector<std::tuple<int, std::string, std::string>>{
+             {1, "", notURI},
+             {2, "stuns:example.org", notURI},
+             {3, "turns:example.org", notURI},
+             {4, "turn:example.org", noCredentials},
+             {5, "turn:example.org", noCredentials},
+             {6, "@example.org", notURI},
+             {7, "stun:example.net", "only one STUN server is asked.\n"}}) {
+        const auto line = fmt::format("Every peer will skip servers[{}] of {} (\"{}\"): {}", index,
+                                      (dataDirectory / "ice.json").string(), uri, reason);
+        EXPECT_EQ(CountOf(output, line), 1) << line << output;
+    }
+    EXPECT_EQ(CountOf(output, "Every peer will skip"), 7);
+    EXPECT_THAT(output, testing::AllOf(testing::Not(HasSubstr("alice")), testing::Not(HasSubstr("hunter2"))));
 }
 
 TEST_F(ServerProgramTest, WhatKeepsItFromStartingIsOneSentenceThatNamesIt) {

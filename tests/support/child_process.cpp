@@ -94,4 +94,10 @@ std::optional<int> ChildProcess::Wait(std::chrono::nanoseconds limit) {
     return WaitUntil([this] { return !IsRunning(); }, limit) ? exitCode : std::nullopt;
 }
 
+int CountOf(std::string_view text, std::string_view wanted) {
+    int count = 0;
+    for (auto at = text.find(wanted); at != std::string_view::npos; at = text.find(wanted, at + 1)) ++count;
+    return count;
+}
+
 }  // namespace Vorn::Testing

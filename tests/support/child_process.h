@@ -45,4 +45,7 @@ private:
     std::optional<int> exitCode;
 };
 
+/// How many times `wanted` stands in `text`, such as a program's output, overlaps included.
+int CountOf(std::string_view text, std::string_view wanted);
+
 }  // namespace Vorn::Testing

@@ -15,12 +15,6 @@ struct Record {
 };
 BOOST_DESCRIBE_STRUCT(Record, (), (event))
 
-int CountOf(std::string_view text, std::string_view wanted) {
-    int count = 0;
-    for (auto at = text.find(wanted); at != std::string_view::npos; at = text.find(wanted, at + 1)) ++count;
-    return count;
-}
-
 TEST_F(SystemTest, ThreeHeadlessPeersTalkAndOneCollectsEveryonesLogs) {
     const std::string room = Guid::New().ToString();
     const std::array peers{

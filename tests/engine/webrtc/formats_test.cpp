@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "vorn/engine/webrtc/formats/ice_server_uri.h"
+#include "vorn/engine/webrtc/formats/ice_server_selection.h"
 #include "vorn/engine/webrtc/transport/rtp_session.h"
 #include "vorn/engine/webrtc/transport/srtp_session.h"
 
@@ -38,6 +38,23 @@ TEST(IceServerUriTest, ReadsTheStandardForms) {
                              "stun:::1", "stun:a?transport=tcp", "turn:a?transport=sctp", "turn:me@a"}) {
         EXPECT_FALSE(ParseIceServerUri(text)) << text;
     }
+}
+
+TEST(IceServerSelectionTest, TakesOneStunServerAndAtMostSixteenCountingOnlyThoseTaken) {
+    IceServerSelection selection;
+    const auto reasonFor = [&](std::string_view uri, std::string_view username = "", std::string_view password = "") {
+        const auto choice = selection.Consider(uri, username, password);
+        EXPECT_EQ(choice.uri.has_value(), choice.reason.empty()) << uri;
+        return choice.reason;
+    };
+    EXPECT_EQ(reasonFor("turn:a", "user"), "a relay needs a user name and a password");
+    EXPECT_EQ(reasonFor("stun:a", "user"), "");  // Its credentials are not needed, and not used.
+    EXPECT_EQ(reasonFor("stun:b"), "only one STUN server is asked");
+    for (std::size_t taken = 1; taken < IceServerSelection::MostServers; ++taken)
+        EXPECT_EQ(reasonFor("turn:a", "u", "p"), "");
+    EXPECT_EQ(reasonFor("turn:b", "u", "p"), "there are too many");
+    EXPECT_EQ(reasonFor("stun:c"), "there are too many");
+    EXPECT_EQ(reasonFor("turns:a", "u", "p"), "it is not a stun: or turn: URI");
 }
 
 TEST(SdpTest, SectionsInheritFromTheSessionAndSurviveBeingWritten) {

@@ -42,4 +42,10 @@ std::optional<IceServerUri> ParseIceServerUri(std::string_view text) {
     return uri;
 }
 
+std::string_view IceServerUriForLog(std::string_view text) {
+    const auto at = text.rfind('@');
+    const auto host = at == std::string_view::npos ? text : text.substr(at);
+    return host.substr(0, host.find('?'));
+}
+
 }  // namespace Vorn::Engine

@@ -25,4 +25,8 @@ struct IceServerUri {
 /// Reads "stun:host[:port]" and "turn:host[:port][?transport=udp|tcp]". The forms over TLS are not among them.
 std::optional<IceServerUri> ParseIceServerUri(std::string_view text);
 
+/// What of a server's URI may be logged. Some write credentials into it, in front of the host or in the query, so
+/// both are left out.
+std::string_view IceServerUriForLog(std::string_view text);
+
 }  // namespace Vorn::Engine

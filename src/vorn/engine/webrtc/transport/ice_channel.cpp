@@ -13,9 +13,8 @@ namespace {
 
 constexpr guint ComponentId = 1;  // RTP and RTCP share it.
 
-// Both lists come from strangers, and each entry makes this side send packets.
+// The list comes from strangers, and each entry makes this side send packets.
 constexpr std::size_t MostRemoteCandidates = 64;
-constexpr std::size_t MostServers = 16;
 
 // The same four, in the same order.
 static_assert(NICE_CANDIDATE_TYPE_SERVER_REFLEXIVE == static_cast<int>(IceCandidate::Type::ServerReflexive));
@@ -67,11 +66,7 @@ RtcIceState Translate(guint componentState) {
 }
 
 void ReportSkipped(const RtcIceServer& server, std::string_view reason) {
-    // Some write credentials into the URI, in front of the host or in the query.
-    const std::string_view shown = server.uri;
-    const auto at = shown.rfind('@');
-    const auto host = at == std::string_view::npos ? shown : shown.substr(at);
-    Log::Warning(fmt::format("Skipping the ICE server \"{}\": {}.", host.substr(0, host.find('?')), reason));
+    Log::Warning(fmt::format("Skipping the ICE server \"{}\": {}.", IceServerUriForLog(server.uri), reason));
 }
 
 /// Has a signal of the agent call a member function that takes the signal's arguments.
@@ -177,18 +172,11 @@ void IceChannel::Listen() {
 }
 
 void IceChannel::LookUp(const RtcIceServer& server) {
-    const auto uri = ParseIceServerUri(server.uri);
-    if (!uri) return ReportSkipped(server, "it is not a stun: or turn: URI");
-    if (uri->service == IceServerUri::Service::Turn && (server.username.empty() || server.password.empty())) {
-        return ReportSkipped(server, "a relay needs a user name and a password");
-    }
-    if (lookups.size() == MostServers) return ReportSkipped(server, "there are too many");
-    if (uri->service == IceServerUri::Service::Stun && std::exchange(hasStunServer, true)) {
-        return ReportSkipped(server, "only one STUN server is asked");
-    }
+    const auto choice = selection.Consider(server.uri, server.username, server.password);
+    if (!choice.uri) return ReportSkipped(server, choice.reason);
 
-    lookups.emplace_back(thread, uri->host, [this, server, uri](const auto& addresses) {
-        UseServer(server, *uri, addresses);
+    lookups.emplace_back(thread, choice.uri->host, [this, server, uri = *choice.uri](const auto& addresses) {
+        UseServer(server, uri, addresses);
         ++lookupsDone;
         Proceed();
     });

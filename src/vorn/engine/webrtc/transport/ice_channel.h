@@ -4,7 +4,7 @@
 
 #include <nice/agent.h>
 
-#include "vorn/engine/webrtc/formats/ice_server_uri.h"
+#include "vorn/engine/webrtc/formats/ice_server_selection.h"
 #include "vorn/engine/webrtc/rtc_types.h"
 #include "vorn/engine/webrtc/transport/host_lookup.h"
 
@@ -78,7 +78,7 @@ private:
 
     std::list<HostLookup> lookups;
     std::size_t lookupsDone = 0;
-    bool hasStunServer = false;
+    IceServerSelection selection;
     Gathering gathering = Gathering::NotAsked;
 
     bool hasRemoteCredentials = false;
