@@ -2,6 +2,7 @@
 
 #include "vorn/engine/core/data/guid.h"
 #include "vorn/engine/core/data/random.h"
+#include "vorn/rooms/protocol/room.h"
 
 namespace Vorn::Server {
 namespace {
@@ -62,7 +63,7 @@ Room& RoomDirectory::Create(std::string uuid, std::string name, bool publish) {
     } while (!byCode.emplace(room.info.joincode, &room).second);
 
     Dictionaries::SerializableDictionary properties;
-    properties.Set("ice-servers", iceServers);
+    properties.Set(Rooms::IceServersKey, iceServers);
     room.Describe(std::move(name), std::move(properties));
     return room;
 }

@@ -72,7 +72,7 @@ void VoipPeerConnectionManager::OnJoinedRoom(const IRoom& room) {
 }
 
 void VoipPeerConnectionManager::UpdateIceServerCollection(const IRoom& room) {
-    const auto text = room["ice-servers"];
+    const auto text = room[Rooms::IceServersKey];
     if (!text || text == prevIceServersString) return;
     // Noted before reading, so that a bad text is reported once and not at every update that still holds it.
     prevIceServersString = text;

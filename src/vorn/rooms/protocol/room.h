@@ -4,6 +4,10 @@
 
 namespace Vorn::Rooms {
 
+/// The room property that names the STUN and TURN servers of the room's voice calls. Peers only read it; the
+/// stand-alone server gives it to every room it makes.
+inline constexpr std::string_view IceServersKey = "ice-servers";
+
 /// A view of a room. Walking it yields its properties in order.
 class IRoom {
 public:
