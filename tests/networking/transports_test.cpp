@@ -227,6 +227,24 @@ TEST_F(TransportsTest, AConnectionManagerGivesItsRouterOnePeerAFrame) {
     EXPECT_NO_THROW(TCPServer(Local, uris.front().listen_on_port));
 }
 
+TEST_F(TransportsTest, ASimpleConnectionWithNoRouterStaysOpenWhileItLives) {
+    const ReservedPort port;
+    Postbox& server = AddPeer({.listen_on_ip = Local, .listen_on_port = port.Text(), .type = tcp_server});
+    SceneObject& lone = AddObject("lone", [&](SceneObject& object) {
+        object.Add<SimpleConnection>().def = {.send_to_ip = Local, .send_to_port = port.Text()};
+    });
+    Step(3);
+    auto message = Messaging::ReferenceCountedSceneGraphMessage::Rent("still here");
+    message.SetObjectId(server.context.networkObject->Id());
+    message.SetComponentId(server.context.componentId);
+    lone.Require<SimpleConnection>().Connection()->Send(message.Buffer());
+    ASSERT_TRUE(StepUntil([&] { return !server.received.empty(); }));
+    EXPECT_THAT(server.received, ElementsAre("still here"));
+
+    lone.DestroyNow();
+    ASSERT_TRUE(WaitUntil([&] { return log.Count(port.Text() + " Closed.") == 2; }));
+}
+
 TEST_F(TransportsTest, UdpCarriesMessagesAndOutlastsAnAbsentPeer) {
     const auto [portA, portB] = FreeUdpPorts();
     Postbox& a = AddPeer({Local, portA, Local, portB, udp});
