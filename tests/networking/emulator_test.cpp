@@ -81,5 +81,17 @@ TEST_F(EmulatorTest, TheTimeManagerStepsThePhysicsAndGivesItBack) {
     EXPECT_TRUE(Physics::Current().autoSyncTransforms);
 }
 
+TEST_F(EmulatorTest, ThePhysicsIsGivenBackOnlyWhenTheLastTimeManagerGoes) {
+    Physics& physics = Physics::Current();
+    TimeManager& first = AddObject("first").Add<TimeManager>();
+    TimeManager& second = AddObject("second").Add<TimeManager>();
+    Step();
+    first.DestroyNow();
+    Step();
+    EXPECT_FALSE(physics.autoSimulate || physics.autoSyncTransforms);
+    second.DestroyNow();
+    EXPECT_TRUE(physics.autoSimulate && physics.autoSyncTransforms);
+}
+
 }  // namespace
 }  // namespace Vorn::Testing

@@ -79,7 +79,8 @@ TEST_F(RouterTest, OneBufferGoesToEveryConnectionAndKeepsAnAddressItHas) {
     auto message = ReferenceCountedSceneGraphMessage::Rent("x");
     message.SetObjectId(NetworkId(1, 0));
     message.SetComponentId(2);
-    AddPostbox().context.Send(std::move(message));
+    const NetworkContext context = AddPostbox().context;
+    context.Send(std::move(message));
 
     EXPECT_EQ(&*echo->queue.at(0), &*second->queue.at(0));
     EXPECT_EQ(ToHex(echo->queue.at(0)->Data()), "0100000000000000020078");
@@ -88,6 +89,12 @@ TEST_F(RouterTest, OneBufferGoesToEveryConnectionAndKeepsAnAddressItHas) {
 
     router.Object().DestroyNow();
     EXPECT_TRUE(echo->disposed && second->disposed);
+
+    // Its router gone, a context drops what it is given, however addressed.
+    context.Send("own address");
+    context.Send(NetworkId(1), 2, "given address");
+    context.SendJson(NetworkId(3), NetworkId(4));
+    EXPECT_EQ(MessagePool::Shared().RentedCount(), rentedBefore);
 }
 
 TEST_F(RouterTest, AFailingHandlerCostsOnlyTheRestOfItsMessage) {

@@ -227,6 +227,24 @@ TEST_F(TransportsTest, AConnectionManagerGivesItsRouterOnePeerAFrame) {
     EXPECT_NO_THROW(TCPServer(Local, uris.front().listen_on_port));
 }
 
+TEST_F(TransportsTest, ASimpleConnectionWithNoRouterStaysOpenWhileItLives) {
+    const ReservedPort port;
+    Postbox& server = AddPeer({.listen_on_ip = Local, .listen_on_port = port.Text(), .type = tcp_server});
+    SceneObject& lone = AddObject("lone", [&](SceneObject& object) {
+        object.Add<SimpleConnection>().def = {.send_to_ip = Local, .send_to_port = port.Text()};
+    });
+    Step(3);
+    auto message = Messaging::ReferenceCountedSceneGraphMessage::Rent("still here");
+    message.SetObjectId(server.context.networkObject->Id());
+    message.SetComponentId(server.context.componentId);
+    lone.Require<SimpleConnection>().Connection()->Send(message.Buffer());
+    ASSERT_TRUE(StepUntil([&] { return !server.received.empty(); }));
+    EXPECT_THAT(server.received, ElementsAre("still here"));
+
+    lone.DestroyNow();
+    ASSERT_TRUE(WaitUntil([&] { return log.Count(port.Text() + " Closed.") == 2; }));
+}
+
 TEST_F(TransportsTest, UdpCarriesMessagesAndOutlastsAnAbsentPeer) {
     const auto [portA, portB] = FreeUdpPorts();
     Postbox& a = AddPeer({Local, portA, Local, portB, udp});
@@ -270,18 +288,47 @@ TEST_F(TransportsTest, AWebSocketTalksToAForeignServerAndClosesInOrder) {
     EXPECT_THAT(echoServer->Output(), HasSubstr("last words"));
 }
 
-TEST_F(TransportsTest, AWebSocketReadsAnyFragmentsAndSurvivesItsServer) {
+TEST_F(TransportsTest, AWebSocketReadsAnyFragmentsAndSendsOnOnceReceivingHasEnded) {
     const ConnectionDefinition server = StartEchoServer();
-    for (const auto& [ending, errors] : {std::pair{"close", 0U}, {"huge", 1U}, {"die", 1U}}) {
+    const auto awaitErrors = [&](std::size_t count) {
+        std::vector<std::string> errors;
+        EXPECT_TRUE(WaitUntil([&] {
+            std::ranges::move(log.TakeErrors(), std::back_inserter(errors));
+            return errors.size() >= count;
+        }));
+        return errors;
+    };
+
+    // The server's last deed, and how the message sent after it fares: heard, or refused with one line.
+    const std::array endings{
+        std::pair{"close", "cannot send, the server closed the connection (1000 )"},
+        std::pair{"huge", ""},
+        std::pair{"die", "cannot send, the connection has failed"},
+    };
+    for (const auto& [ending, refusal] : endings) {
         const auto connection = Connections::Resolve(server);
         for (const char* text : {"", "split", "double", ending}) Send(*connection, text);
         for (const char* text : {"", "split", "double", "double"}) EXPECT_EQ(Await(*connection), text);
-        ASSERT_TRUE(WaitUntil([&] { return connection->HasEnded(); }));
+        if (ending == "close"s) {
+            EXPECT_EQ(echoServer->AwaitLine("closed with "), "1000 ");
+        } else {
+            EXPECT_THAT(awaitErrors(1), ElementsAre(HasSubstr(ending == "huge"s ? "no message may hold" : "ws://")));
+        }
+
+        Send(*connection, ending + " and more"s);
+        if (*refusal == '\0') {
+            echoServer->AwaitLine("huge and more");
+            EXPECT_FALSE(connection->HasEnded());
+        } else {
+            EXPECT_THAT(awaitErrors(1), ElementsAre(HasSubstr(refusal)));
+            ASSERT_TRUE(WaitUntil([&] { return connection->HasEnded(); }));
+        }
         EXPECT_FALSE(connection->Receive());
-        EXPECT_EQ(log.TakeErrors().size(), errors) << ending;
 
         connection->Dispose();
+        ASSERT_TRUE(WaitUntil([&] { return connection->HasEnded(); }));
         EXPECT_THROW(Send(*connection, "late"), std::logic_error);
+        if (*refusal == '\0') echoServer->AwaitLine("closed with 1000 OK");  // Only receiving had ended.
     }
     EXPECT_GE(log.Count("Unexpected message fragmentation across WebSocket frames."), 3);
 }

@@ -29,6 +29,24 @@ TEST_F(LocomotionTest, TheRightStickSnapsAboutTheHeadOnceASwipe) {
     }
 }
 
+TEST_F(LocomotionTest, ARigBelowAnotherObjectLeavesTheOneRigRoleToARootRig) {
+    SceneObject& inner = AddObject("holder").AddChild("inner rig");
+    SceneObject& innerHandObject = inner.AddChild("hand");
+    innerHandObject.Add<TrackedPose>().source = XRNode::LeftHand;
+    HandController& innerHand = innerHandObject.Add<HandController>();
+    const auto& nested = inner.Add<XRPlayerController>([&](XRPlayerController& player) { player.headCamera = head; });
+    EXPECT_EQ(log.Count("\"inner rig\" is not a root object"), 1);
+    const auto onlyHand = [](const XRPlayerController& player) {
+        return player.HandControllers().size() == 1 ? player.HandControllers().front().Get() : nullptr;
+    };
+    EXPECT_EQ(onlyHand(nested), &innerHand);
+
+    XRPlayerController& kept = AddPlayer();
+    Step();
+    ASSERT_TRUE(rig.IsActive());
+    EXPECT_EQ(onlyHand(kept), &hand);
+}
+
 TEST_F(LocomotionTest, TheLeftStickFliesLevelAtOneSpeed) {
     ScriptedXRDevice& left = xr.ConnectController(XRNode::LeftHand);
     AddHand(XRNode::LeftHand);

@@ -1,6 +1,7 @@
 #include "vorn/networking/emulator/time_manager.h"
 
 #include <algorithm>
+#include <map>
 
 #include "vorn/engine/physics/physics.h"
 
@@ -9,6 +10,18 @@ namespace {
 
 [[noreturn]] void ThrowNotImplemented() {
     throw std::logic_error("That is not implemented in this time mode.");
+}
+
+/// The managers that step a physics engine, and the switches that the first of them found there.
+struct Control {
+    int managers = 0;
+    bool autoSimulate = true;
+    bool autoSyncTransforms = true;
+};
+
+std::map<const Physics*, Control>& Controls() {
+    static std::map<const Physics*, Control> controls;  // Main thread only.
+    return controls;
 }
 
 }  // namespace
@@ -33,7 +46,11 @@ std::int64_t TimeManager::Epoch(Epochs /*epoch*/) const {
 void TimeManager::OnCreate() {
     if (!controlPhysics) return;
     Physics& physics = Physics::Current();
-    switchesFound = {std::exchange(physics.autoSimulate, false), std::exchange(physics.autoSyncTransforms, false)};
+    controlled = &physics;
+    Control& control = Controls()[&physics];
+    if (control.managers++ == 0) control = {1, physics.autoSimulate, physics.autoSyncTransforms};
+    physics.autoSimulate = false;
+    physics.autoSyncTransforms = false;
 }
 
 void TimeManager::OnFirstFrame() {
@@ -50,11 +67,13 @@ void TimeManager::OnPhysicsStep() {
 }
 
 void TimeManager::OnDestroy() {
-    if (!switchesFound) return;
-    // Only ever back on: a second manager finds them off, and must not leave them so when it is the last to go.
-    Physics& physics = Physics::Current();
-    physics.autoSimulate |= switchesFound->autoSimulate;
-    physics.autoSyncTransforms |= switchesFound->autoSyncTransforms;
+    if (!controlled) return;
+    // While another manager steps the physics, the engine must not step it as well.
+    const auto entry = Controls().find(controlled);
+    if (--entry->second.managers > 0) return;
+    controlled->autoSimulate = entry->second.autoSimulate;
+    controlled->autoSyncTransforms = entry->second.autoSyncTransforms;
+    Controls().erase(entry);
 }
 
 void TimeManager::UpdateGameTime() {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "vorn/engine/core/core.h"
+#include "vorn/engine/physics/physics.h"
 
 namespace Vorn::TimeManagement {
 
@@ -39,11 +40,6 @@ public:
     std::int64_t Epoch(Epochs epoch) const;
 
 private:
-    struct PhysicsSwitches {
-        bool autoSimulate;
-        bool autoSyncTransforms;
-    };
-
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnPhysicsStep() override;
@@ -53,7 +49,7 @@ private:
     void UpdateGameTime();
     void CatchUpPhysics();
 
-    std::optional<PhysicsSwitches> switchesFound;
+    Physics* controlled = nullptr;  ///< Whose automatic stepping this switched off, given back by the last to go.
 };
 
 }  // namespace Vorn::TimeManagement

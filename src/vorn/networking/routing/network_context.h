@@ -8,7 +8,7 @@ namespace Vorn::Messaging {
 class NetworkScene;
 
 /// A component's registration, through which it sends. Sending never waits, and a message never comes back to the
-/// router that sent it. Sending through an empty context throws `DestroyedObjectError`.
+/// router that sent it. Once the router is destroyed (or in a context that never had one), what is sent is dropped.
 struct NetworkContext {
     Ref<NetworkScene> scene;
     Ref<INetworkObject> networkObject;
@@ -35,6 +35,9 @@ struct NetworkContext {
     void SendJson(NetworkId objectid, const Record& record) const {
         Send(objectid, componentId, ToJson(record));
     }
+
+private:
+    void SendThroughRouter(const ReferenceCountedSceneGraphMessage& message) const;
 };
 
 }  // namespace Vorn::Messaging

@@ -6,7 +6,7 @@
 namespace Vorn::Networking {
 
 void SimpleConnection::OnFirstFrame() {
-    const auto connection = Connections::Resolve(def);
+    connection = Connections::Resolve(def);
     for (auto* router : Object().FindAllInSubtree<Messaging::NetworkScene>()) router->AddConnection(connection);
 }
 

@@ -1,5 +1,6 @@
 #include "vorn/networking/transports/web_socket_connection.h"
 
+#include <functional>
 #include <utility>
 
 #include <boost/asio/co_spawn.hpp>
@@ -33,7 +34,8 @@ constexpr std::chrono::seconds ClosingTime{2};
 
 }  // namespace
 
-/// Its three tasks all run on the one thread that calls `Run`.
+/// Its three tasks all run on the one thread that calls `Run`. Receiving and sending end apart: a failure or a close
+/// met by one leaves the other going for as long as the stream can carry it.
 class WebSocketConnection::Link {
 public:
     explicit Link(const ConnectionDefinition& definition)
@@ -55,6 +57,7 @@ public:
         outbox.Close();
         asio::post(io, [this] {
             if (finished) return;
+            if (sendingEnded) return Finish();  // Nothing is left to start the closing handshake.
             senderPause.cancel();
             closingDeadline.expires_after(ClosingTime);
             closingDeadline.async_wait([this](auto) { Finish(); });
@@ -65,12 +68,14 @@ public:
     std::atomic<bool> ended = false;
 
 private:
-    /// A failure of any task leaves the stream useless to the others. Only the first one is news.
-    void Start(Task task) {
-        asio::co_spawn(io, std::move(task), [this](const std::exception_ptr& failure) {
-            if (!failure) return;
-            if (!finished && !disposed) Report(failure);
-            Finish();
+    /// Once the last task has ended, nothing is left to wait for.
+    void Start(
+        Task task, std::function<void()> afterwards = [] {}) {
+        ++running;
+        asio::co_spawn(io, std::move(task), [this, afterwards](const std::exception_ptr& failure) {
+            if (failure && !finished && !disposed) Report(failure);
+            afterwards();
+            if (--running == 0) Finish();
         });
     }
 
@@ -106,16 +111,21 @@ private:
         co_await stream.async_handshake(authority, "/", use_awaitable);
 
         Start(ReceiveMessages());
-        Start(SendMessages());
+        Start(SendMessages(), [this] {
+            sendingEnded = true;
+            outbox.Abandon();  // What is sent from now on is let go at once.
+        });
     }
 
+    /// A close from the server ends it quietly; a length that the frame reader refuses ends it with a report, and
+    /// leaves the stream to the sender.
     Task ReceiveMessages() {
         FrameReader reader(MessagePool::Shared());
         for (Bytes buffer(ReceiveBufferSize);;) {
             boost::system::error_code error;
             const std::size_t count =
                 co_await stream.async_read_some(asio::buffer(buffer), asio::redirect_error(use_awaitable, error));
-            if (error == websocket::error::closed) co_return Finish();
+            if (error == websocket::error::closed) co_return;
             if (error) throw boost::system::system_error(error);
 
             ByteView input(buffer.data(), count);
@@ -132,17 +142,33 @@ private:
         for (std::vector<MessageHandle> batch; outbox.Take(batch);) {
             if (batch.empty()) co_await Pause();
             for (const MessageHandle& message : batch) {
-                if (!stream.is_open()) co_return;  // The server is closing, and the receiving task will see to it.
                 const FrameHeader header = HeaderFor(*message);
-                co_await stream.async_write_some(false, asio::buffer(header), use_awaitable);
-                if (!stream.is_open()) co_return;
-                co_await stream.async_write_some(true, asio::buffer(message->Data().data(), message->length),
-                                                 use_awaitable);
+                co_await Write(false, asio::buffer(header));
+                co_await Write(true, asio::buffer(message->Data().data(), message->length));
             }
         }
         const websocket::close_reason reason(websocket::close_code::normal, "OK");
-        if (!finished) co_await stream.async_close(reason, use_awaitable);
-        Finish();
+        if (stream.is_open()) co_await stream.async_close(reason, use_awaitable);
+    }
+
+    /// Fails, and so ends sending, once the stream can carry nothing more: after the server's close, or after a
+    /// fault of the stream that receiving met first.
+    Task Write(bool last, asio::const_buffer bytes) {
+        if (!stream.is_open()) throw CannotSend();
+        boost::system::error_code error;
+        co_await stream.async_write_some(last, bytes, asio::redirect_error(use_awaitable, error));
+        if (error == asio::error::operation_aborted && !stream.is_open()) throw CannotSend();
+        if (error) throw boost::system::system_error(error);
+    }
+
+    std::runtime_error CannotSend() const {
+        const websocket::close_reason& reason = stream.reason();
+        if (reason.code == websocket::close_code::none) {
+            return std::runtime_error(fmt::format("ws://{}: cannot send, the connection has failed", authority));
+        }
+        return std::runtime_error(fmt::format("ws://{}: cannot send, the server closed the connection ({} {})",
+                                              authority, static_cast<int>(reason.code),
+                                              std::string_view(reason.reason.data(), reason.reason.size())));
     }
 
     Task Pause() {
@@ -154,6 +180,8 @@ private:
     Outbox outbox;
     std::atomic<bool> disposed = false;
     bool finished = false;
+    bool sendingEnded = false;
+    int running = 0;  ///< Tasks that have not ended yet.
 
     asio::io_context io;
     websocket::stream<tcp::socket, false> stream{io};

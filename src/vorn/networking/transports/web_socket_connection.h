@@ -11,6 +11,9 @@ namespace Vorn::Networking {
 /// the bytes.
 ///
 /// It connects once, on a thread of its own, and logs it if that fails. Messages sent before it is open wait for that.
+/// Receiving and sending end apart, each logging the failure that ends it: after a length it refuses, it sends on;
+/// after the server's close, or a fault of the stream, the next message sent is refused with one line, and what
+/// follows is let go.
 class WebSocketConnection final : public INetworkConnection {
 public:
     explicit WebSocketConnection(const ConnectionDefinition& definition);

@@ -161,14 +161,17 @@ std::optional<float> RayPlaneIntersection(const Ray& ray, const Plane& plane) {
 }
 
 Line LinePlaneIntersection(const Line& line, const Plane& plane) {
-    const auto isPositive = [&](const Vector3& point) { return plane.SignedDistance(point) > 0; };
+    // The test and the clip go through a point of the plane, as written, so that their low bits are those of it.
+    const Vector3& normal = plane.normal;
+    const Vector3 inPlane = normal * -plane.distance;
     const Vector3 direction = Normalized(line.D());
-    const float approach = dot(direction, plane.normal);
-    if (std::abs(approach) <= Epsilon) return isPositive(line.start) ? line : Line::Zero();
-    if (!isPositive(line.start) && !isPositive(line.end)) return Line::Zero();
+    const float approach = dot(direction, normal);
+    if (std::abs(approach) <= Epsilon) return dot(normal, line.start - inPlane) >= Epsilon ? line : Line::Zero();
 
+    const auto isPositive = [&](const Vector3& point) { return plane.SignedDistance(point) > 0; };
+    if (!isPositive(line.start) && !isPositive(line.end)) return Line::Zero();
     const auto clip = [&](const Vector3& point) {
-        return isPositive(point) ? point : point - direction * (plane.SignedDistance(point) / approach);
+        return isPositive(point) ? point : point + direction * (dot(normal, inPlane - point) / approach);
     };
     return {clip(line.start), clip(line.end)};
 }
@@ -208,14 +211,12 @@ float PointLineSide(const Vector2& a, const Vector2& b, const Vector2& x) {
     return (b.x - a.x) * (x.y - a.y) - (b.y - a.y) * (x.x - a.x) >= 0 ? 1 : -1;
 }
 
-float TriangleArea(const Vector3& v0, const Vector3& v1, const Vector3& v2) {
+float TriangleArea(const Vector3& v0, const Vector3& v1, const Vector3& v2, bool /*verbose*/) {
     const auto a = static_cast<double>(SquaredLength(v1 - v0));
     const auto b = static_cast<double>(SquaredLength(v2 - v1));
     const auto c = static_cast<double>(SquaredLength(v0 - v2));
-    const double squared = (2 * a * b + 2 * b * c + 2 * c * a - a * a - b * b - c * c) / 16;
-
-    // Rounding can take that of a degenerate triangle below zero.
-    return std::sqrt(static_cast<float>(std::max(squared, 0.0)));
+    const double squared = (2 * a * b + 2 * b * c + 2 * c * a - a * a - b * b - c * c) * 0.0625;
+    return std::sqrt(static_cast<float>(squared));
 }
 
 }  // namespace Vorn::Geometry::Query

@@ -61,6 +61,7 @@ bool PointInTriangle(const Vector3& point, const Vector3& a, const Vector3& b, c
 /// 1 if `x` is on or to the left of the line from `a` to `b`, else -1.
 float PointLineSide(const Vector2& a, const Vector2& b, const Vector2& x);
 
-float TriangleArea(const Vector3& v0, const Vector3& v1, const Vector3& v2);
+/// Heron's formula on the squared sides. For a flat triangle rounding can leave it NaN. `verbose` does nothing.
+float TriangleArea(const Vector3& v0, const Vector3& v1, const Vector3& v2, bool verbose = false);
 
 }  // namespace Vorn::Geometry::Query

@@ -1,5 +1,7 @@
 #include "vorn/xr/locomotion/xr_player_controller.h"
 
+#include <fmt/format.h>
+
 #include "vorn/networking/routing/component_lookup.h"
 #include "vorn/xr/locomotion/teleport_ray.h"
 #include "vorn/xr/locomotion/user_position.h"
@@ -50,6 +52,12 @@ void XRPlayerController::OnFrame() {
 bool XRPlayerController::TryBecomeSingleton() {
     Ref<SceneObject>& singleton = World::Current().Use<KeptRig>().singleton;
     if (singleton) return false;
+    if (Object().Parent()) {
+        // It could not be kept across scene loads, so it stays an ordinary rig and leaves the role to one that can.
+        Log::Warning(fmt::format("The player rig \"{}\" is not a root object, so it is not kept across scene loads.",
+                                 Object().name));
+        return true;
+    }
     singleton = Object();
     World::Current().KeepAcrossLoads(Object());
     return true;

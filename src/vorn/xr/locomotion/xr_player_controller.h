@@ -12,7 +12,8 @@ class XRPlayerController final : public Component {
 public:
     static constexpr float SnapAngle = 45;
 
-    /// Makes this the one rig, kept across scene loads. If there is such a rig already, this one destroys itself.
+    /// Makes this the one rig, kept across scene loads. If there is such a rig already, this one destroys itself. A rig
+    /// below another object cannot be kept, and stays an ordinary one without taking the role.
     bool dontDestroyOnLoad = true;
     float joystickDeadzone = 0.1F;
     float joystickFlySpeed = 1.2F;  ///< In metres a second, however far the stick is pushed.

@@ -9,7 +9,8 @@ MessageHandle FrameReader::Read(ByteView& input) {
         if (!Fill(header, input)) return {};
         const std::int32_t length = Packing::GetInt(header, 0);
         if (length < 0 || length > LongestMessage) {
-            throw std::length_error(fmt::format("A frame announces {} bytes; closing its connection.", length));
+            throw std::length_error(
+                fmt::format("A frame announces {} bytes, which no message may hold; the stream is lost.", length));
         }
         message = pool.Rent(static_cast<std::size_t>(length));
     }
