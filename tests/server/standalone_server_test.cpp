@@ -50,6 +50,12 @@ protected:
         return blob.value();
     }
 
+    Message Await(RawPeer& peer, std::string_view type) {
+        std::optional<RawPeer::Answer> answer;
+        EXPECT_TRUE(StepUntil([&] { return (answer = peer.Take(type)).has_value(); }));
+        return answer.value().message;
+    }
+
     /// Waits until the server has handled all that `rogue`, which is in the room of `witness`, has written.
     void Witness(RawPeer& rogue, const RoomClient& witness) {
         Postbox& postbox = PostboxOf(witness);
@@ -164,6 +170,7 @@ TEST_F(StandaloneServerTest, AConnectionSpeaksOnlyForItself) {
     RawPeer rogue(TcpAddress());
     rogue.Request({"UpdateRoom", defaced});
     rogue.Request({"Join", JoinRequest{.uuid = victim.Room().UUID(), .peer = victimRecord}});
+    rogue.Request({"Join", JoinRequest{.uuid = victim.Room().UUID(), .peer = {"borrower", victimRecord.networkId}}});
     rogue.Join(victim.Room());
     defaced.uuid = "another room";
     rogue.Request({"UpdateRoom", defaced});
@@ -173,11 +180,37 @@ TEST_F(StandaloneServerTest, AConnectionSpeaksOnlyForItself) {
     Witness(rogue, victim);
     EXPECT_EQ(victim.Room().Name(), "Intact");
     EXPECT_EQ(victim.Peers().size(), 1U);
-    EXPECT_EQ(log.Count(": refused "), 4);
+    EXPECT_EQ(log.Count(": refused "), 5);
+    EXPECT_EQ(log.Count("A peer with that network id is already in the room."), 1);
 
     rogue.Request({"Leave", LeaveRequest{victimRecord}});
     ASSERT_TRUE(StepUntil([&] { return victim.Peers().empty(); }));
     EXPECT_TRUE(victim.JoinedRoom());
+}
+
+TEST_F(StandaloneServerTest, AnUnknownUuidWithAKnownCodeJoinsThatCodesRoom) {
+    RoomClient& host = AddClient();
+    CreateRoom(host);
+    RawPeer guest(TcpAddress());
+    const JoinRequest join{.uuid = Guid::New().ToString(), .joincode = host.Room().JoinCode(), .peer = guest.record};
+    guest.Request({"Join", join});
+    EXPECT_EQ(Await(guest, "SetRoom").Args<SetRoom>().room.uuid, host.Room().UUID());
+
+    guest.Request({"Join", JoinRequest{.uuid = join.uuid, .joincode = "wrong", .peer = guest.record}});
+    EXPECT_EQ(Await(guest, "Rejected").Args<RejectedArgs>().joinArgs.joincode, "wrong");
+}
+
+TEST_F(StandaloneServerTest, ARejoinThatChangesTheRecordShowsTheRestOfTheRoom) {
+    RoomClient& host = AddClient();
+    CreateRoom(host);
+    RawPeer guest(TcpAddress());
+    guest.Join(host.Room());
+    Await(guest, "SetRoom");
+    guest.record.properties.Set("name", "Ada");
+    guest.Join(host.Room());
+    EXPECT_TRUE(Await(guest, "SetRoom").Args<SetRoom>().peers.back() == guest.record);
+    Witness(guest, host);
+    EXPECT_EQ((*host.FindPeer(guest.record.uuid))["name"], "Ada");
 }
 
 TEST_F(StandaloneServerTest, BadRequestsAndOversizedRecordsAreRefused) {

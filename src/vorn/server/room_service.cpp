@@ -150,26 +150,39 @@ void RoomService::Dispatch(Client& client, const Message& request) {
 
 void RoomService::Join(Client& client, const JoinRequest& request) {
     client.answerTo = request.peer.networkId;
-    const bool byCode = request.uuid.empty() && !request.joincode.empty();
-    Room* room = byCode ? rooms.FindByCode(request.joincode) : rooms.FindByUuid(request.uuid);
-    const auto holdsUuid = [&](const Client* other) {
-        return other != &client && other->peer.uuid == request.peer.uuid;
-    };
+    Room* room = rooms.FindByUuid(request.uuid);
+    if (!room && !request.joincode.empty()) {
+        room = rooms.FindByCode(request.joincode);
+        if (!room) return Reject(client, request, "There is no room with that join code.");
+    }
+    if (!room) return Enter(client, rooms.Create(request.uuid, request.name, request.publish), request.peer);
 
-    if (!room && byCode) {
-        Reject(client, request, "There is no room with that join code.");
-    } else if (!room) {
-        Enter(client, rooms.Create(request.uuid, request.name, request.publish), request.peer);
-    } else if (std::ranges::any_of(room->members, holdsUuid)) {
+    const auto anotherMember = [&](auto clashes) {
+        return std::ranges::any_of(room->members,
+                                   [&](const Client* other) { return other != &client && clashes(other->peer); });
+    };
+    if (anotherMember([&](const PeerInfo& other) { return other.uuid == request.peer.uuid; })) {
         Reject(client, request, "A peer with that uuid is already in the room.");
+    } else if (anotherMember([&](const PeerInfo& other) { return request.peer.BorrowsIdOf(other); })) {
+        Reject(client, request, "A peer with that network id is already in the room.");
     } else if (!HasSpace(*room, client, request.peer)) {
         Reject(client, request, "The room has no space for a peer record that large.");
     } else if (room != client.room) {
         Enter(client, *room, request.peer);
     } else {
-        if (request.peer.IsSamePeer(client.peer)) client.SetPeer(request.peer);
-        SendRoomState(client);
+        Rejoin(client, request.peer);
     }
+}
+
+/// A join of one's own room, which may bring a record that the others have not seen.
+void RoomService::Rejoin(Client& client, const PeerInfo& record) {
+    const bool changed = record.IsSamePeer(client.peer) && record != client.peer;
+    if (changed) client.SetPeer(record);
+    SendRoomState(client);
+    if (!changed) return;
+    std::vector<Client*> others = client.room->members;
+    std::erase(others, &client);
+    Send(others, {"UpdatePeer", client.peer});
 }
 
 bool RoomService::HasSpace(const Room& room, const Client& client, const PeerInfo& record) {

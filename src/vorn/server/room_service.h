@@ -40,6 +40,7 @@ private:
     void HandleRequest(Client& client, ByteView payload);
     void Dispatch(Client& client, const Message& request);
     void Join(Client& client, const Rooms::Messages::JoinRequest& request);
+    static void Rejoin(Client& client, const Rooms::Messages::PeerInfo& record);
     static bool HasSpace(const Room& room, const Client& client, const Rooms::Messages::PeerInfo& record);
     void Enter(Client& client, Room& room, const Rooms::Messages::PeerInfo& record);
     void Leave(Client& client, std::string_view how);
