@@ -256,6 +256,55 @@ TEST_F(StandaloneServerTest, AHostileLengthEndsOnlyItsConnection) {
     EXPECT_TRUE(StepUntil([&] { return log.Count(": dropped, since") == 3; }));
 }
 
+TEST_F(StandaloneServerTest, PastTheBudgetOfAllUnfinishedMessagesTheLargestGoesAndTheOthersArriveWhole) {
+    StartServer({.budgets = {.unfinishedBytes = 7 << 20}});
+    RoomClient& host = AddClient();
+    CreateRoom(host);
+    std::list<RawPeer> senders;
+    std::vector<std::string> payloads, frames;
+    const std::vector<std::size_t> beginnings{4 << 20, 2 << 20, 3 << 19};
+    for (const std::size_t beginning : beginnings) {
+        RawPeer& sender = senders.emplace_back(TcpAddress());
+        sender.Join(host.Room());
+        Witness(sender, host);
+        payloads.emplace_back(5 << 20, static_cast<char>('a' + payloads.size()));
+        frames.push_back(Frame(Postbox::UsualId, PostboxOf(host).context.componentId, payloads.back()));
+        sender.Write(std::string_view(frames.back()).substr(0, beginning));
+    }
+    ASSERT_TRUE(StepUntil([&] { return host.Peers().size() == 2; }));
+    EXPECT_EQ(host.FindPeer(senders.front().record.uuid), nullptr);
+    EXPECT_EQ(log.Count("was the largest when all together passed 7 MiB"), 1);
+
+    // One after the other, since two of them whole would pass the budget again.
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        std::next(senders.begin(), static_cast<std::ptrdiff_t>(i))->Write(frames[i].substr(beginnings[i]));
+        ASSERT_TRUE(StepUntil([&] { return PostboxOf(host).received.size() == i; }));
+        EXPECT_TRUE(PostboxOf(host).received.back() == payloads[i]);
+    }
+    EXPECT_EQ(log.Count("dropped, since"), 1);
+}
+
+TEST_F(StandaloneServerTest, TheBlobsOfAllRoomsHaveOneBudget) {
+    StartServer({.budgets = {.blobBytes = 3 << 20}});
+    RoomClient &first = AddClient(), &second = AddClient();
+    CreateRoom(first);
+    CreateRoom(second);
+    const std::string kept = first.SetBlob(first.Room().UUID(), std::string(2 << 20, 'a'));
+    const std::string small = second.SetBlob(second.Room().UUID(), std::string(1 << 19, 'b'));
+    const std::string refused = second.SetBlob(second.Room().UUID(), std::string(1 << 20, 'c'));
+    Settle({&first, &second});
+    EXPECT_EQ(ReadBlob(second, second.Room().UUID(), small).size(), 1U << 19);
+    EXPECT_EQ(ReadBlob(second, second.Room().UUID(), refused), "");
+    EXPECT_EQ(log.Count("refused a blob that would take the blobs of all rooms' above 3 MiB"), 1);
+
+    const std::string firstRoom = first.Room().UUID();
+    first.Leave();
+    Settle({&first});
+    EXPECT_EQ(ReadBlob(second, firstRoom, kept), "");
+    const std::string later = second.SetBlob(second.Room().UUID(), std::string(1 << 20, 'c'));
+    EXPECT_EQ(ReadBlob(second, second.Room().UUID(), later).size(), 1U << 20);
+}
+
 TEST_F(StandaloneServerTest, AReaderThatFallsBehindIsDroppedAndNobodyElseLosesAMessage) {
     RoomClient &sender = AddClient(), &reader = AddClient();
     Gather({&sender, &reader});

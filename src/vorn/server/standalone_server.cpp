@@ -79,7 +79,8 @@ private:
 
 class StandaloneServer::Loop {
 public:
-    explicit Loop(const ServerOptions& options) : service(options.iceServers), silenceLimit(options.silenceLimit) {
+    explicit Loop(const ServerOptions& options)
+        : service(options.iceServers, options.budgets), silenceLimit(options.silenceLimit) {
         for (const auto& address : options.tcp) Listen(address, ConnectionType::tcp_client);
         for (const auto& address : options.webSocket) Listen(address, ConnectionType::websocket);
         Sweep();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vorn/networking/transports/connection_definition.h"
+#include "vorn/server/room_service.h"
 
 namespace Vorn::Server {
 
@@ -17,6 +18,7 @@ struct ServerOptions {
 
     std::string iceServers;  ///< The "ice-servers" property of each new room. It holds passwords and is never logged.
     std::chrono::milliseconds silenceLimit = std::chrono::seconds(30);
+    Budgets budgets;
 };
 
 /// The room server: one event loop for all peers, on a thread of its own from construction to destruction. Peers share

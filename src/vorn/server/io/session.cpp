@@ -71,7 +71,11 @@ void Session::Drop(std::string_view reason) {
 void Session::Write(ByteView bytes) {
     if (!open) return;
     if (Backlog() + bytes.size() > SessionTable::LongestBacklog) return Drop("it is more than 32 MiB behind");
-    output.insert(output.end(), bytes.begin(), bytes.end());
+    try {
+        output.insert(output.end(), bytes.begin(), bytes.end());
+    } catch (const std::bad_alloc&) {
+        return Drop("there was no memory for what it is sent");
+    }
     if (!std::exchange(flushDue, true)) table.written.push_back(this);
     if ((table.totalBacklog += bytes.size()) > SessionTable::LongestTotalBacklog) table.DropSlowest();
 }
