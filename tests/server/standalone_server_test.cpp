@@ -305,6 +305,50 @@ TEST_F(StandaloneServerTest, TheBlobsOfAllRoomsHaveOneBudget) {
     EXPECT_EQ(ReadBlob(second, second.Room().UUID(), later).size(), 1U << 20);
 }
 
+TEST_F(StandaloneServerTest, EachBreachOfTheWebSocketProtocolEndsItsConnectionWithOneLine) {
+    const std::string handshake =
+        "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+    const std::string noMask(4, '\0');  // Masked with zeros, the payload stands as it is.
+    const std::string frames[] = {
+        "\x82\x02hi"s,                                         // unmasked
+        "\xC2\x80"s + noMask,                                  // a reserved bit
+        "\x89\xFE\x00\x7E"s + noMask + std::string(126, 'p'),  // a control frame above 125 bytes
+        "\x09\x80"s + noMask,                                  // a control frame in fragments
+        "\x83\x80"s + noMask,                                  // an unknown opcode
+        "\x80\x80"s + noMask,                                  // a continuation first
+        "\x88\x82"s + noMask + "\x03\xE7"s,                    // the close code 999
+        "\x81\x81"s + noMask + "\xFF"s,                        // a text that is not UTF-8
+        "\x82\xFF\x80\0\0\0\0\0\0\0"s + noMask,                // a length with its top bit set
+    };
+    RoomClient& witness = AddClient(true);
+    CreateRoom(witness);
+    for (int lines = 1; const std::string& frame : frames) {
+        RawPeer breaker(WebSocketAddress());
+        breaker.Write(handshake + frame);
+        EXPECT_TRUE(StepUntil([&] { return log.Count("broke the WebSocket protocol: ") == lines; })) << lines;
+        ++lines;
+    }
+    Settle({&witness});
+    EXPECT_EQ(log.Count("broke the WebSocket protocol: "), std::ssize(frames));
+}
+
+TEST_F(StandaloneServerTest, ConnectionsThatNeverFinishTheHandshakeOrNeverSpeakAreClosed) {
+    StartServer({.handshakeLimit = 100ms, .firstMessageLimit = 300ms});
+    RawPeer halfShaken(WebSocketAddress()), silentOverWebSocket(WebSocketAddress()), silentOverTcp(TcpAddress());
+    halfShaken.Write("GET / HTTP/1.1\r\n");
+    silentOverWebSocket.Write(
+        "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    RoomClient &host = AddClient(), &guest = AddClient(true);
+    Gather({&host, &guest});
+    EXPECT_TRUE(StepUntil([&] { return log.Count("dropped, since") == 3; }));
+    EXPECT_EQ(log.Count("did not finish its WebSocket handshake in time"), 1);
+    EXPECT_EQ(log.Count("sent no whole message in time"), 2);
+    Settle({&host, &guest});
+    EXPECT_EQ(host.Peers().size(), 1U);
+}
+
 TEST_F(StandaloneServerTest, AReaderThatFallsBehindIsDroppedAndNobodyElseLosesAMessage) {
     RoomClient &sender = AddClient(), &reader = AddClient();
     Gather({&sender, &reader});

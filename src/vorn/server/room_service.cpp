@@ -99,6 +99,7 @@ std::size_t RoomService::ReceiveFrames(Client& client, ByteView stream) {
         if (std::cmp_less(stream.size() - at - LengthSize, length)) break;
 
         const ByteView message = stream.subspan(at + LengthSize, length);
+        client.spoken = true;
         const std::size_t frameStart = std::exchange(at, at + LengthSize + length);
         const bool addressed = message.size() >= HeaderSize;
         const bool request = addressed && NetworkId(message, 0) == RoomServerObjectId;

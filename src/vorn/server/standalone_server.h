@@ -18,6 +18,12 @@ struct ServerOptions {
 
     std::string iceServers;  ///< The "ice-servers" property of each new room. It holds passwords and is never logged.
     std::chrono::milliseconds silenceLimit = std::chrono::seconds(30);
+
+    /// How long after it was accepted a connection is closed if it has not finished its WebSocket handshake, or has not
+    /// sent a whole message: whoever holds descriptors without a word would keep newcomers out.
+    std::chrono::milliseconds handshakeLimit = std::chrono::seconds(10);
+    std::chrono::milliseconds firstMessageLimit = std::chrono::seconds(30);
+
     Budgets budgets;
 };
 
