@@ -176,10 +176,16 @@ TEST_F(TransportsTest, ACallThatTheServerHasNotTakenYetEndsInOrderWhenItCloses) 
 
 TEST_F(TransportsTest, AListenerOutOfDescriptorsSaysSoOnceAndAcceptsAgainWhenItCan) {
     TCPServer server(Local, "0");
-    const auto accepted = std::make_shared<std::atomic<int>>(0);
-    server.SetOnConnection([accepted](const auto&) { ++*accepted; });
+    // Kept, since a connection that ended would give back its descriptors in the midst of the shortage.
+    const auto accepted = std::make_shared<LockFreeQueue<std::shared_ptr<INetworkConnection>>>();
+    server.SetOnConnection([accepted](auto connection) { accepted->Enqueue(std::move(connection)); });
+    std::vector<std::shared_ptr<INetworkConnection>> connections;
+    const auto acceptedCount = [&] {
+        while (auto connection = accepted->Dequeue()) connections.push_back(std::move(*connection));
+        return connections.size();
+    };
     const Socket early = Socket::Connect(server.Endpoint(), never);
-    ASSERT_TRUE(WaitUntil([&] { return *accepted == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return acceptedCount() == 1; }));
 
     const Descriptor late(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0), "socket");
     {
@@ -187,9 +193,9 @@ TEST_F(TransportsTest, AListenerOutOfDescriptorsSaysSoOnceAndAcceptsAgainWhenItC
         ASSERT_EQ(connect(late.Number(), server.Endpoint().Raw(), server.Endpoint().size), 0);
         ASSERT_TRUE(WaitUntil([&] { return log.Count("cannot accept more peers for now: ") == 1; }));
         std::this_thread::sleep_for(350ms);  // Three more tries, which fail as the first did.
-        EXPECT_EQ(*accepted, 1);
+        EXPECT_EQ(acceptedCount(), 1U);
     }
-    EXPECT_TRUE(WaitUntil([&] { return *accepted == 2; }));
+    EXPECT_TRUE(WaitUntil([&] { return acceptedCount() == 2; }));
     EXPECT_EQ(log.Count("cannot accept more peers"), 1);
 }
 
