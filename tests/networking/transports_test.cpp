@@ -187,6 +187,12 @@ TEST_F(TransportsTest, AListenerOutOfDescriptorsSaysSoOnceAndAcceptsAgainWhenItC
     const Socket early = Socket::Connect(server.Endpoint(), never);
     ASSERT_TRUE(WaitUntil([&] { return acceptedCount() == 1; }));
 
+    // A sanitizer needs a pipe to check the type of an error the first time, so it meets the listener's error now.
+    try {
+        const Descriptor failed(-1, "Nothing");
+    } catch (const std::exception& failure) {
+        EXPECT_THAT(failure.what(), HasSubstr("Nothing"));
+    }
     const Descriptor late(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0), "socket");
     {
         const DescriptorShortage shortage;

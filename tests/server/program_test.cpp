@@ -15,12 +15,6 @@ using Rooms::RoomClient;
 using testing::HasSubstr;
 using namespace std::string_literals;
 
-int CountOf(const std::string& text, std::string_view part) {
-    int count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
-
 class ServerProgramTest : public RoomTest {
 protected:
     /// `limits` is a shell command that runs first.
@@ -107,6 +101,13 @@ TEST_F(ServerProgramTest, MemoryFollowsTheBytesThatCameAndNotTheLengthAnnounced)
     EXPECT_LT(ProcessUsage::Of(program->Id()).residentBytes - before, 16 << 20);
 }
 
+#ifdef VORN_ALLOCATIONS_CAN_FAIL
+int CountOf(const std::string& text, std::string_view part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
 TEST_F(ServerProgramTest, RunningOutOfMemoryForAMessageCostsOnlyItsConnectionAndOneLine) {
     Launch();
     RoomClient& early = AddClient();
@@ -126,6 +127,7 @@ TEST_F(ServerProgramTest, RunningOutOfMemoryForAMessageCostsOnlyItsConnectionAnd
               CountOf(output, "no memory"));
     EXPECT_EQ(CountOf(output, "bad_alloc"), 0);
 }
+#endif
 
 TEST_F(ServerProgramTest, RunningOutOfDescriptorsNeitherEndsNorSpinsIt) {
     Launch({}, "ulimit -n 32");
