@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include "support/child_process.h"
 #include "support/networking/postbox.h"
 #include "support/process_usage.h"
@@ -46,6 +48,33 @@ std::pair<std::string, std::string> FreeUdpPorts() {
     const Socket a = Socket::Datagram(any, any), b = Socket::Datagram(any, any);
     return {std::to_string(a.LocalEndpoint().Port()), std::to_string(b.LocalEndpoint().Port())};
 }
+
+/// While it lasts, the process has no descriptor to spare: the soft limit is lowered to what is open, and the few
+/// numbers still free below it are taken.
+class DescriptorShortage {
+public:
+    DescriptorShortage() {
+        getrlimit(RLIMIT_NOFILE, &saved);
+        int highest = 0;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            highest = std::max(highest, std::stoi(entry.path().filename()));
+        }
+        rlimit lowered = saved;
+        lowered.rlim_cur = highest + 1;
+        setrlimit(RLIMIT_NOFILE, &lowered);
+        for (int taken; (taken = dup(STDERR_FILENO)) >= 0;) fillers.push_back(taken);
+    }
+    DescriptorShortage(const DescriptorShortage&) = delete;
+    DescriptorShortage& operator=(const DescriptorShortage&) = delete;
+    ~DescriptorShortage() {
+        for (const int filler : fillers) close(filler);
+        setrlimit(RLIMIT_NOFILE, &saved);
+    }
+
+private:
+    rlimit saved{};
+    std::vector<int> fillers;
+};
 
 class TransportsTest : public WorldTest {
 protected:
@@ -143,6 +172,37 @@ TEST_F(TransportsTest, ACallThatTheServerHasNotTakenYetEndsInOrderWhenItCloses) 
     server.reset();
     Bytes buffer(8);
     EXPECT_TRUE(caller.Receive(buffer, never).empty()) << "the end of the stream, not a reset";
+}
+
+TEST_F(TransportsTest, AListenerOutOfDescriptorsSaysSoOnceAndAcceptsAgainWhenItCan) {
+    TCPServer server(Local, "0");
+    // Kept, since a connection that ended would give back its descriptors in the midst of the shortage.
+    const auto accepted = std::make_shared<LockFreeQueue<std::shared_ptr<INetworkConnection>>>();
+    server.SetOnConnection([accepted](auto connection) { accepted->Enqueue(std::move(connection)); });
+    std::vector<std::shared_ptr<INetworkConnection>> connections;
+    const auto acceptedCount = [&] {
+        while (auto connection = accepted->Dequeue()) connections.push_back(std::move(*connection));
+        return connections.size();
+    };
+    const Socket early = Socket::Connect(server.Endpoint(), never);
+    ASSERT_TRUE(WaitUntil([&] { return acceptedCount() == 1; }));
+
+    // A sanitizer needs a pipe to check the type of an error the first time, so it meets the listener's error now.
+    try {
+        const Descriptor failed(-1, "Nothing");
+    } catch (const std::exception& failure) {
+        EXPECT_THAT(failure.what(), HasSubstr("Nothing"));
+    }
+    const Descriptor late(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0), "socket");
+    {
+        const DescriptorShortage shortage;
+        ASSERT_EQ(connect(late.Number(), server.Endpoint().Raw(), server.Endpoint().size), 0);
+        ASSERT_TRUE(WaitUntil([&] { return log.Count("cannot accept more peers for now: ") == 1; }));
+        std::this_thread::sleep_for(350ms);  // Three more tries, which fail as the first did.
+        EXPECT_EQ(acceptedCount(), 1U);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return acceptedCount() == 2; }));
+    EXPECT_EQ(log.Count("cannot accept more peers"), 1);
 }
 
 TEST_F(TransportsTest, ABrokenTcpStreamEndsOnlyItsConnection) {

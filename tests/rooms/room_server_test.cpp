@@ -79,6 +79,7 @@ TEST_F(RoomServerTest, AClientSpeaksOnlyForItself) {
     rogue.Request({"UpdateRoom", defaced});
     rogue.Request({"UpdatePeer", PeerInfo{"someone else", rogue.record.networkId}});
     rogue.Request({"Join", JoinRequest{.peer = {"someone else"}}});
+    rogue.Request({"Join", JoinRequest{.peer = {"borrower", victim.Me().NetworkObjectId()}}});
     rogue.Write(Frame(victim.Me().NetworkObjectId(), 1, ToJson(Message("UpdateRoom", defaced))));
     rogue.Write(Frame(RoomServerObjectId, 1, "{malformed") + std::string(4, '\0'));
     rogue.Write(Frame(Postbox::UsualId, PostboxOf(victim).context.componentId, "done"));
@@ -87,10 +88,29 @@ TEST_F(RoomServerTest, AClientSpeaksOnlyForItself) {
     EXPECT_EQ(victim.Room().Name(), "Sample Room");
     EXPECT_EQ(victim.Peers().size(), 1U);
     EXPECT_EQ(log.TakeErrors().size(), 1U);
+    EXPECT_EQ(log.Count("refused a join under the network id of another member"), 1);
 
     const std::string closing = local.ClientDefinition().ToString() + " Closed.";
     local.DestroyNow();
     EXPECT_TRUE(WaitUntil([&] { return log.Count(closing) == 1; }));
+}
+
+TEST_F(RoomServerTest, APingIsAnsweredToItsIdAndARejoinShowsTheRoomWhatItChanged) {
+    RoomClient& member = AddMember();
+    RawPeer rogue(local.ClientDefinition());
+    rogue.Join(member.Room());
+    const Messaging::NetworkId pinger = Messaging::NetworkId::Unique();
+    rogue.Request({"Ping", PingRequest{pinger}});
+    std::optional<RawPeer::Answer> pong;
+    ASSERT_TRUE(StepUntil([&] { return (pong = rogue.Take("Ping")).has_value(); }));
+    EXPECT_EQ(pong->addressee, pinger);
+
+    rogue.record.properties.Set("name", "Ada");
+    rogue.Join(member.Room());
+    EXPECT_TRUE(StepUntil([&] {
+        const IPeer* peer = member.FindPeer(rogue.record.uuid);
+        return peer && (*peer)["name"] == "Ada";
+    }));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <fmt/core.h>
 
+#include <sys/resource.h>
+
 #include "support/child_process.h"
 #include "support/process_usage.h"
 #include "support/rooms/raw_peer.h"
@@ -14,6 +16,7 @@ namespace {
 
 using Rooms::RoomClient;
 using testing::HasSubstr;
+using namespace std::string_literals;
 
 class ServerProgramTest : public RoomTest {
 protected:
@@ -137,6 +140,34 @@ TEST_F(ServerProgramTest, MemoryFollowsTheBytesThatCameAndNotTheLengthAnnounced)
     CreateRoom(AddClient());
     EXPECT_LT(ProcessUsage::Of(program->Id()).residentBytes - before, 16 << 20);
 }
+
+#ifdef VORN_ALLOCATIONS_CAN_FAIL
+int CountOf(const std::string& text, std::string_view part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+TEST_F(ServerProgramTest, RunningOutOfMemoryForAMessageCostsOnlyItsConnectionAndOneLine) {
+    Launch();
+    RoomClient& early = AddClient();
+    CreateRoom(early);
+    const rlimit limit = {.rlim_cur = static_cast<rlim_t>(ProcessUsage::Of(program->Id()).mappedBytes + (8 << 20)),
+                          .rlim_max = RLIM_INFINITY};
+    ASSERT_EQ(prlimit(program->Id(), RLIMIT_AS, &limit, nullptr), 0);
+
+    // Each announces 16 MiB, which the server makes room for as soon as it knows. The allocator's reserve for the
+    // server's thread, 64 MiB, holds three of them at most.
+    std::list<RawPeer> rogues;
+    for (int i = 0; i < 12; ++i) rogues.emplace_back(address).Write("\0\0\0\1 and more to come"s);
+    ASSERT_TRUE(WaitUntil([&] { return CountOf(program->Output(), "no memory") >= 9; })) << program->Output();
+    Join(AddClient(), early);
+    const std::string output = program->Output();
+    EXPECT_EQ(CountOf(output, ": dropped, since there was no memory for the rest of its message"),
+              CountOf(output, "no memory"));
+    EXPECT_EQ(CountOf(output, "bad_alloc"), 0);
+}
+#endif
 
 TEST_F(ServerProgramTest, RunningOutOfDescriptorsNeitherEndsNorSpinsIt) {
     Launch({}, "ulimit -n 32");

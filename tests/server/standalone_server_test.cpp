@@ -50,6 +50,12 @@ protected:
         return blob.value();
     }
 
+    Message Await(RawPeer& peer, std::string_view type) {
+        std::optional<RawPeer::Answer> answer;
+        EXPECT_TRUE(StepUntil([&] { return (answer = peer.Take(type)).has_value(); }));
+        return answer.value().message;
+    }
+
     /// Waits until the server has handled all that `rogue`, which is in the room of `witness`, has written.
     void Witness(RawPeer& rogue, const RoomClient& witness) {
         Postbox& postbox = PostboxOf(witness);
@@ -164,6 +170,7 @@ TEST_F(StandaloneServerTest, AConnectionSpeaksOnlyForItself) {
     RawPeer rogue(TcpAddress());
     rogue.Request({"UpdateRoom", defaced});
     rogue.Request({"Join", JoinRequest{.uuid = victim.Room().UUID(), .peer = victimRecord}});
+    rogue.Request({"Join", JoinRequest{.uuid = victim.Room().UUID(), .peer = {"borrower", victimRecord.networkId}}});
     rogue.Join(victim.Room());
     defaced.uuid = "another room";
     rogue.Request({"UpdateRoom", defaced});
@@ -173,11 +180,37 @@ TEST_F(StandaloneServerTest, AConnectionSpeaksOnlyForItself) {
     Witness(rogue, victim);
     EXPECT_EQ(victim.Room().Name(), "Intact");
     EXPECT_EQ(victim.Peers().size(), 1U);
-    EXPECT_EQ(log.Count(": refused "), 4);
+    EXPECT_EQ(log.Count(": refused "), 5);
+    EXPECT_EQ(log.Count("A peer with that network id is already in the room."), 1);
 
     rogue.Request({"Leave", LeaveRequest{victimRecord}});
     ASSERT_TRUE(StepUntil([&] { return victim.Peers().empty(); }));
     EXPECT_TRUE(victim.JoinedRoom());
+}
+
+TEST_F(StandaloneServerTest, AnUnknownUuidWithAKnownCodeJoinsThatCodesRoom) {
+    RoomClient& host = AddClient();
+    CreateRoom(host);
+    RawPeer guest(TcpAddress());
+    const JoinRequest join{.uuid = Guid::New().ToString(), .joincode = host.Room().JoinCode(), .peer = guest.record};
+    guest.Request({"Join", join});
+    EXPECT_EQ(Await(guest, "SetRoom").Args<SetRoom>().room.uuid, host.Room().UUID());
+
+    guest.Request({"Join", JoinRequest{.uuid = join.uuid, .joincode = "wrong", .peer = guest.record}});
+    EXPECT_EQ(Await(guest, "Rejected").Args<RejectedArgs>().joinArgs.joincode, "wrong");
+}
+
+TEST_F(StandaloneServerTest, ARejoinThatChangesTheRecordShowsTheRestOfTheRoom) {
+    RoomClient& host = AddClient();
+    CreateRoom(host);
+    RawPeer guest(TcpAddress());
+    guest.Join(host.Room());
+    Await(guest, "SetRoom");
+    guest.record.properties.Set("name", "Ada");
+    guest.Join(host.Room());
+    EXPECT_TRUE(Await(guest, "SetRoom").Args<SetRoom>().peers.back() == guest.record);
+    Witness(guest, host);
+    EXPECT_EQ((*host.FindPeer(guest.record.uuid))["name"], "Ada");
 }
 
 TEST_F(StandaloneServerTest, BadRequestsAndOversizedRecordsAreRefused) {
@@ -221,6 +254,99 @@ TEST_F(StandaloneServerTest, AHostileLengthEndsOnlyItsConnection) {
     RawPeer confused(WebSocketAddress());
     confused.Join(witness.Room());
     EXPECT_TRUE(StepUntil([&] { return log.Count(": dropped, since") == 3; }));
+}
+
+TEST_F(StandaloneServerTest, PastTheBudgetOfAllUnfinishedMessagesTheLargestGoesAndTheOthersArriveWhole) {
+    StartServer({.budgets = {.unfinishedBytes = 7 << 20}});
+    RoomClient& host = AddClient();
+    CreateRoom(host);
+    std::list<RawPeer> senders;
+    std::vector<std::string> payloads, frames;
+    const std::vector<std::size_t> beginnings{4 << 20, 2 << 20, 3 << 19};
+    for (const std::size_t beginning : beginnings) {
+        RawPeer& sender = senders.emplace_back(TcpAddress());
+        sender.Join(host.Room());
+        Witness(sender, host);
+        payloads.emplace_back(5 << 20, static_cast<char>('a' + payloads.size()));
+        frames.push_back(Frame(Postbox::UsualId, PostboxOf(host).context.componentId, payloads.back()));
+        sender.Write(std::string_view(frames.back()).substr(0, beginning));
+    }
+    ASSERT_TRUE(StepUntil([&] { return host.Peers().size() == 2; }));
+    EXPECT_EQ(host.FindPeer(senders.front().record.uuid), nullptr);
+    EXPECT_EQ(log.Count("was the largest when all together passed 7 MiB"), 1);
+
+    // One after the other, since two of them whole would pass the budget again.
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        std::next(senders.begin(), static_cast<std::ptrdiff_t>(i))->Write(frames[i].substr(beginnings[i]));
+        ASSERT_TRUE(StepUntil([&] { return PostboxOf(host).received.size() == i; }));
+        EXPECT_TRUE(PostboxOf(host).received.back() == payloads[i]);
+    }
+    EXPECT_EQ(log.Count("dropped, since"), 1);
+}
+
+TEST_F(StandaloneServerTest, TheBlobsOfAllRoomsHaveOneBudget) {
+    StartServer({.budgets = {.blobBytes = 3 << 20}});
+    RoomClient &first = AddClient(), &second = AddClient();
+    CreateRoom(first);
+    CreateRoom(second);
+    const std::string kept = first.SetBlob(first.Room().UUID(), std::string(2 << 20, 'a'));
+    const std::string small = second.SetBlob(second.Room().UUID(), std::string(1 << 19, 'b'));
+    const std::string refused = second.SetBlob(second.Room().UUID(), std::string(1 << 20, 'c'));
+    Settle({&first, &second});
+    EXPECT_EQ(ReadBlob(second, second.Room().UUID(), small).size(), 1U << 19);
+    EXPECT_EQ(ReadBlob(second, second.Room().UUID(), refused), "");
+    EXPECT_EQ(log.Count("refused a blob that would take the blobs of all rooms' above 3 MiB"), 1);
+
+    const std::string firstRoom = first.Room().UUID();
+    first.Leave();
+    Settle({&first});
+    EXPECT_EQ(ReadBlob(second, firstRoom, kept), "");
+    const std::string later = second.SetBlob(second.Room().UUID(), std::string(1 << 20, 'c'));
+    EXPECT_EQ(ReadBlob(second, second.Room().UUID(), later).size(), 1U << 20);
+}
+
+TEST_F(StandaloneServerTest, EachBreachOfTheWebSocketProtocolEndsItsConnectionWithOneLine) {
+    const std::string handshake =
+        "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+    const std::string noMask(4, '\0');  // Masked with zeros, the payload stands as it is.
+    const std::string frames[] = {
+        "\x82\x02hi"s,                                         // unmasked
+        "\xC2\x80"s + noMask,                                  // a reserved bit
+        "\x89\xFE\x00\x7E"s + noMask + std::string(126, 'p'),  // a control frame above 125 bytes
+        "\x09\x80"s + noMask,                                  // a control frame in fragments
+        "\x83\x80"s + noMask,                                  // an unknown opcode
+        "\x80\x80"s + noMask,                                  // a continuation first
+        "\x88\x82"s + noMask + "\x03\xE7"s,                    // the close code 999
+        "\x81\x81"s + noMask + "\xFF"s,                        // a text that is not UTF-8
+        "\x82\xFF\x80\0\0\0\0\0\0\0"s + noMask,                // a length with its top bit set
+    };
+    RoomClient& witness = AddClient(true);
+    CreateRoom(witness);
+    for (int lines = 1; const std::string& frame : frames) {
+        RawPeer breaker(WebSocketAddress());
+        breaker.Write(handshake + frame);
+        EXPECT_TRUE(StepUntil([&] { return log.Count("broke the WebSocket protocol: ") == lines; })) << lines;
+        ++lines;
+    }
+    Settle({&witness});
+    EXPECT_EQ(log.Count("broke the WebSocket protocol: "), std::ssize(frames));
+}
+
+TEST_F(StandaloneServerTest, ConnectionsThatNeverFinishTheHandshakeOrNeverSpeakAreClosed) {
+    StartServer({.handshakeLimit = 100ms, .firstMessageLimit = 300ms});
+    RawPeer halfShaken(WebSocketAddress()), silentOverWebSocket(WebSocketAddress()), silentOverTcp(TcpAddress());
+    halfShaken.Write("GET / HTTP/1.1\r\n");
+    silentOverWebSocket.Write(
+        "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    RoomClient &host = AddClient(), &guest = AddClient(true);
+    Gather({&host, &guest});
+    EXPECT_TRUE(StepUntil([&] { return log.Count("dropped, since") == 3; }));
+    EXPECT_EQ(log.Count("did not finish its WebSocket handshake in time"), 1);
+    EXPECT_EQ(log.Count("sent no whole message in time"), 2);
+    Settle({&host, &guest});
+    EXPECT_EQ(host.Peers().size(), 1U);
 }
 
 TEST_F(StandaloneServerTest, AReaderThatFallsBehindIsDroppedAndNobodyElseLosesAMessage) {

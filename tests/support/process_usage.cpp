@@ -19,6 +19,7 @@ ProcessUsage ProcessUsage::Of(pid_t process) {
     timespec used{};
     if (clock_getcpuclockid(process, &clock) == 0) clock_gettime(clock, &used);
     return {entriesOf("task"), entriesOf("fd"), residentPages * sysconf(_SC_PAGESIZE),
+            mappedPages * sysconf(_SC_PAGESIZE),
             std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec)};
 }
 

@@ -14,6 +14,7 @@ struct ProcessUsage {
     int threads = 0;
     int descriptors = 0;
     std::int64_t residentBytes = 0;
+    std::int64_t mappedBytes = 0;  ///< Its address space.
     std::chrono::nanoseconds processorTime{};
 };
 

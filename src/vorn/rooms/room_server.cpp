@@ -8,14 +8,14 @@ namespace {
 using namespace Messages;
 using Messaging::ReferenceCountedSceneGraphMessage;
 
-void Send(Networking::INetworkConnection& connection, Messaging::NetworkId addressee, const Message& answer) {
-    auto message = ReferenceCountedSceneGraphMessage::Rent(ToJson(answer));
-    message.SetObjectId(addressee);
-    message.SetComponentId(RoomServerComponentId);
-    connection.Send(message.Buffer());
-}
-
 }  // namespace
+
+void RoomServer::Send(const Client& client, const Message& answer) {
+    auto message = ReferenceCountedSceneGraphMessage::Rent(ToJson(answer));
+    message.SetObjectId(client.answerTo);
+    message.SetComponentId(RoomServerComponentId);
+    client.connection->Send(message.Buffer());
+}
 
 Networking::ConnectionDefinition RoomServer::ClientDefinition() const {
     if (!server) throw std::logic_error("The room server is not listening.");
@@ -62,7 +62,9 @@ void RoomServer::Drain(Client& client) {
 }
 
 void RoomServer::Relay(const Client& sender, const ReferenceCountedSceneGraphMessage& message) const {
-    const auto isAddressed = [&](const Client* member) { return member->peer.networkId == message.ObjectId(); };
+    const auto isAddressed = [&](const Client* member) {
+        return member->peer.networkId == message.ObjectId() || member->answerTo == message.ObjectId();
+    };
     if (!HasJoined(sender)) return;
     if (message.ComponentId() == RoomServerComponentId && std::ranges::any_of(members, isAddressed)) {
         return Log::Warning("The room server refused a message that would pass for its own.");
@@ -74,7 +76,7 @@ void RoomServer::Relay(const Client& sender, const ReferenceCountedSceneGraphMes
 
 void RoomServer::HandleRequest(Client& client, const Message& request) {
     if (request.type == "Join") {
-        if (TakeRecord(client, request.Args<JoinRequest>().peer)) Join(client);
+        Join(client, request.Args<JoinRequest>().peer);
     } else if (request.type == "UpdatePeer") {
         if (TakeRecord(client, request.Args<PeerInfo>()) && HasJoined(client)) SendToRoom({"UpdatePeer", client.peer});
     } else if (request.type == "UpdateRoom") {
@@ -82,10 +84,10 @@ void RoomServer::HandleRequest(Client& client, const Message& request) {
     } else if (request.type == "RequestRooms" || request.type == "DiscoverRooms") {
         DiscoverRoomsResponse response = AvailableRooms();
         if (request.type == "DiscoverRooms") response.request = request.Args<DiscoverRoomsRequest>();
-        Send(*client.connection, client.peer.networkId, {"Rooms", response});
+        Send(client, {"Rooms", response});
     } else if (request.type == "Ping") {
-        if (!client.peer.networkId && !HasJoined(client)) client.peer.networkId = request.Args<PingRequest>().id;
-        Send(*client.connection, client.peer.networkId, {"Ping", PingResponse{"sampleroom"}});
+        client.answerTo = request.Args<PingRequest>().id;
+        Send(client, {"Ping", PingResponse{"sampleroom"}});
     }
 }
 
@@ -95,17 +97,29 @@ bool RoomServer::TakeRecord(Client& client, PeerInfo record) const {
         return false;
     }
     client.peer = std::move(record);
+    client.answerTo = client.peer.networkId;
     return true;
 }
 
-void RoomServer::Join(Client& client) {
+void RoomServer::Join(Client& client, PeerInfo record) {
+    const auto borrows = [&](const Client* member) { return member != &client && record.BorrowsIdOf(member->peer); };
+    if (std::ranges::any_of(members, borrows)) {
+        return Log::Warning("The room server refused a join under the network id of another member.");
+    }
+    const bool changed = record != client.peer;
+    if (!TakeRecord(client, std::move(record))) return;
+
     const auto hasSameUuid = [&](const Client* member) { return member->peer.uuid == client.peer.uuid; };
-    if (std::ranges::any_of(members, hasSameUuid)) return SendToRoom({"UpdateRoom", room});
+    if (std::ranges::any_of(members, hasSameUuid)) {
+        SendToRoom({"UpdateRoom", room});
+        if (changed && HasJoined(client)) SendToRoom({"UpdatePeer", client.peer}, &client);
+        return;
+    }
 
     members.push_back(&client);
     SetRoom welcome{room};
     for (const Client* member : members) welcome.peers.push_back(member->peer);
-    Send(*client.connection, client.peer.networkId, {"SetRoom", welcome});
+    Send(client, {"SetRoom", welcome});
     SendToRoom({"UpdatePeer", client.peer});
 }
 
@@ -124,8 +138,10 @@ bool RoomServer::HasJoined(const Client& client) const {
     return std::ranges::count(members, &client) > 0;
 }
 
-void RoomServer::SendToRoom(const Message& answer) const {
-    for (const Client* member : members) Send(*member->connection, member->peer.networkId, answer);
+void RoomServer::SendToRoom(const Message& answer, const Client* except) const {
+    for (const Client* member : members) {
+        if (member != except) Send(*member, answer);
+    }
 }
 
 }  // namespace Vorn::Rooms

@@ -14,6 +14,9 @@ namespace Vorn::Rooms {
 /// A small room server inside the application, for samples and tests. It keeps exactly one room, which every join
 /// enters, and answers joins, peer and room updates, discoveries and pings over TCP. It has no leaving and no blobs:
 /// for real use there is `vorn-server`.
+///
+/// Answers go to the id that the client last named, in a ping or a peer record. A join of a member's own uuid again
+/// shows the room a record that it changes; a join under another member's network id is refused and logged.
 class RoomServer final : public Component {
 public:
     /// Its listen address and port are opened at creation.
@@ -28,6 +31,7 @@ private:
     struct Client {
         std::shared_ptr<Networking::INetworkConnection> connection;
         Messages::PeerInfo peer;
+        Messaging::NetworkId answerTo;  ///< The id last named, in a ping or a peer record.
     };
     using Arrivals = Networking::LockFreeQueue<std::shared_ptr<Networking::INetworkConnection>>;
 
@@ -39,12 +43,13 @@ private:
     void Relay(const Client& sender, const Messaging::ReferenceCountedSceneGraphMessage& message) const;
     void HandleRequest(Client& client, const Messages::Message& request);
     bool TakeRecord(Client& client, Messages::PeerInfo record) const;
-    void Join(Client& client);
+    void Join(Client& client, Messages::PeerInfo record);
     void UpdateRoom(const Client& client, Messages::RoomInfo record);
     void Remove(const Client& client);
 
     bool HasJoined(const Client& client) const;
-    void SendToRoom(const Messages::Message& answer) const;
+    void SendToRoom(const Messages::Message& answer, const Client* except = nullptr) const;
+    static void Send(const Client& client, const Messages::Message& answer);
 
     std::unique_ptr<Networking::TCPServer> server;
     std::shared_ptr<Arrivals> arrivals = std::make_shared<Arrivals>();

@@ -26,6 +26,9 @@ public:
     virtual void Drop(std::string_view reason) = 0;
     virtual bool IsOpen() const = 0;
 
+    /// Whether a whole message has come from it.
+    bool HasSpoken() const { return spoken; }
+
 private:
     friend class RoomService;
 
@@ -41,6 +44,7 @@ private:
     std::size_t peerSize = 0;  ///< As JSON.
     Room* room = nullptr;
     bool heardSinceSweep = false;
+    bool spoken = false;
     std::chrono::steady_clock::time_point lastHeard;
 };
 

@@ -1,5 +1,7 @@
 #include "vorn/server/room_directory.h"
 
+#include <fmt/core.h>
+
 #include "vorn/engine/core/data/guid.h"
 #include "vorn/engine/core/data/random.h"
 #include "vorn/rooms/protocol/room.h"
@@ -33,14 +35,18 @@ void Room::Describe(std::string name, Dictionaries::SerializableDictionary prope
     infoSize = ToJson(info).size();
 }
 
-bool Room::KeepBlob(std::string uuid, std::string frame) {
-    const auto known = blobs.find(uuid);
-    const std::size_t freed = known != blobs.end() ? uuid.size() + known->second.size() + BlobOverhead : 0;
-    const std::size_t total = blobBytes - freed + uuid.size() + frame.size() + BlobOverhead;
-    if (total > MostBlobBytes) return false;
-    blobBytes = total;
-    blobs.insert_or_assign(std::move(uuid), std::move(frame));
-    return true;
+std::optional<std::string> RoomDirectory::KeepBlob(Room& room, std::string uuid, std::string frame) {
+    const auto known = room.blobs.find(uuid);
+    const std::size_t freed = known != room.blobs.end() ? uuid.size() + known->second.size() + BlobOverhead : 0;
+    const std::size_t added = uuid.size() + frame.size() + BlobOverhead;
+    if (room.blobBytes - freed + added > Room::MostBlobBytes) {
+        return fmt::format("its room's above {} MiB", Room::MostBlobBytes >> 20);
+    }
+    if (blobBytes - freed + added > mostBlobBytes) return fmt::format("all rooms' above {} MiB", mostBlobBytes >> 20);
+    room.blobBytes += added - freed;
+    blobBytes += added - freed;
+    room.blobs.insert_or_assign(std::move(uuid), std::move(frame));
+    return std::nullopt;
 }
 
 Room* RoomDirectory::FindByUuid(const std::string& uuid) {
@@ -69,6 +75,7 @@ Room& RoomDirectory::Create(std::string uuid, std::string name, bool publish) {
 }
 
 void RoomDirectory::Remove(const Room& room) {
+    blobBytes -= room.blobBytes;
     byCode.erase(room.info.joincode);
     byUuid.erase(byUuid.find(room.info.uuid));
 }

@@ -13,9 +13,6 @@ struct Room {
 
     void Describe(std::string name, Dictionaries::SerializableDictionary properties);
 
-    /// Tells whether there was space for it.
-    bool KeepBlob(std::string uuid, std::string frame);
-
     Rooms::Messages::RoomInfo info;
     std::size_t infoSize = 0;      ///< As JSON.
     std::vector<Client*> members;  ///< In the order they joined.
@@ -28,8 +25,10 @@ struct Room {
 /// The rooms that exist, by uuid and by join code.
 class RoomDirectory {
 public:
-    /// Every new room gets `iceServers` as its "ice-servers" property, unless that is empty.
-    explicit RoomDirectory(std::string iceServers) : iceServers(std::move(iceServers)) {}
+    /// Every new room gets `iceServers` as its "ice-servers" property, unless that is empty. The blobs of all rooms
+    /// together hold at most `mostBlobBytes`.
+    RoomDirectory(std::string iceServers, std::size_t mostBlobBytes)
+        : iceServers(std::move(iceServers)), mostBlobBytes(mostBlobBytes) {}
 
     /// Null if there is none.
     Room* FindByUuid(const std::string& uuid);
@@ -38,6 +37,10 @@ public:
     /// A room with a fresh join code, and a fresh uuid if none is given.
     Room& Create(std::string uuid, std::string name, bool publish);
     void Remove(const Room& room);
+
+    /// Keeps `frame`, the answer to a request for the blob, in `room` under `uuid`. If there is no space, it keeps
+    /// nothing and returns the limit that it would pass.
+    std::optional<std::string> KeepBlob(Room& room, std::string uuid, std::string frame);
 
     /// The published rooms by name. Should they not all fit into one answer, the largest are left out, so that nobody
     /// can hide the other rooms by swelling their own.
@@ -50,6 +53,8 @@ public:
 
 private:
     std::string iceServers;
+    std::size_t mostBlobBytes;
+    std::size_t blobBytes = 0;
     std::map<std::string, Room> byUuid;
     std::map<std::string, Room*> byCode;
 };

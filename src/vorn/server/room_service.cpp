@@ -41,20 +41,48 @@ std::string FrameOf(const Message& answer) {
     return frame;
 }
 
+/// Room for at least `needed` bytes of the message that `start` begins, and for all of it once its length is known.
+/// Only what has come is in memory, whatever length was announced, since the pages of the rest are never touched; and
+/// the message is not copied again as it grows.
+std::size_t FrameSpace(ByteView start, std::size_t needed) {
+    if (start.size() < LengthSize) return needed;
+    const std::int32_t length = Packing::GetInt(start, 0);
+    return length >= 0 && length <= RoomService::LongestMessage ? std::max(needed, LengthSize + length) : needed;
+}
+
 }  // namespace
 
-RoomService::RoomService(std::string iceServers) : rooms(std::move(iceServers)), sessionId(Guid::New().ToString()) {}
+RoomService::RoomService(std::string iceServers, Budgets budgets)
+    : rooms(std::move(iceServers), budgets.blobBytes),
+      sessionId(Guid::New().ToString()),
+      mostUnfinishedBytes(budgets.unfinishedBytes) {}
 
 void RoomService::Receive(Client& client, ByteView bytes) {
     client.heardSinceSweep = true;
-    // Only what has come is kept, whatever length was announced.
+    const std::size_t before = client.unfinishedFrame.size();
+    try {
+        KeepUnfinished(client, bytes);
+    } catch (const std::bad_alloc&) {
+        // The stream cannot go on without the bytes that were lost.
+        client.unfinishedFrame = Bytes();
+        client.Drop("there was no memory for the rest of its message");
+    }
+    CountUnfinished(client, before);
+}
+
+void RoomService::KeepUnfinished(Client& client, ByteView bytes) {
     Bytes& kept = client.unfinishedFrame;
     if (!kept.empty()) {
+        if (kept.size() + bytes.size() > kept.capacity()) kept.reserve(FrameSpace(kept, kept.size() + bytes.size()));
         kept.insert(kept.end(), bytes.begin(), bytes.end());
         bytes = kept;
     }
     const ByteView rest = bytes.subspan(ReceiveFrames(client, bytes));
-    if (rest.data() != kept.data()) kept = Bytes(rest.begin(), rest.end());
+    if (rest.data() == kept.data()) return;
+    Bytes next;
+    next.reserve(FrameSpace(rest, rest.size()));
+    next.assign(rest.begin(), rest.end());
+    kept = std::move(next);
 }
 
 /// Returns how many bytes it has used. Messages to relay are passed on in runs, straight from the stream.
@@ -71,6 +99,7 @@ std::size_t RoomService::ReceiveFrames(Client& client, ByteView stream) {
         if (std::cmp_less(stream.size() - at - LengthSize, length)) break;
 
         const ByteView message = stream.subspan(at + LengthSize, length);
+        client.spoken = true;
         const std::size_t frameStart = std::exchange(at, at + LengthSize + length);
         const bool addressed = message.size() >= HeaderSize;
         const bool request = addressed && NetworkId(message, 0) == RoomServerObjectId;
@@ -89,6 +118,28 @@ std::size_t RoomService::ReceiveFrames(Client& client, ByteView stream) {
     return at;
 }
 
+void RoomService::CountUnfinished(Client& client, std::size_t before) {
+    const std::size_t after = client.unfinishedFrame.size();
+    unfinishedBytes = unfinishedBytes - before + after;
+    if (before == 0 && after > 0) unfinished.push_back(&client);
+    if (before > 0 && after == 0) std::erase(unfinished, &client);
+    while (unfinishedBytes > mostUnfinishedBytes) {
+        Client& largest = **std::ranges::max_element(
+            unfinished, {}, [](const Client* holder) { return holder->unfinishedFrame.size(); });
+        const std::size_t held = largest.unfinishedFrame.size();
+        ForgetUnfinished(largest);
+        largest.Drop(
+            fmt::format("its unfinished message, {} bytes so far, was the largest when all together passed {} MiB",
+                        held, mostUnfinishedBytes >> 20));
+    }
+}
+
+void RoomService::ForgetUnfinished(Client& client) {
+    unfinishedBytes -= client.unfinishedFrame.size();
+    client.unfinishedFrame = Bytes();
+    std::erase(unfinished, &client);
+}
+
 bool RoomService::PassesForServer(const Room& room, NetworkId objectId, ComponentId componentId) {
     return componentId == RoomServerComponentId && std::ranges::any_of(room.members, [objectId](const Client* member) {
                return member->peer.networkId == objectId || member->answerTo == objectId;
@@ -103,6 +154,7 @@ void RoomService::Relay(const Client& sender, ByteView frames) {
 }
 
 void RoomService::Disconnect(Client& client) {
+    ForgetUnfinished(client);
     Leave(client, "was disconnected from");
 }
 
@@ -150,26 +202,39 @@ void RoomService::Dispatch(Client& client, const Message& request) {
 
 void RoomService::Join(Client& client, const JoinRequest& request) {
     client.answerTo = request.peer.networkId;
-    const bool byCode = request.uuid.empty() && !request.joincode.empty();
-    Room* room = byCode ? rooms.FindByCode(request.joincode) : rooms.FindByUuid(request.uuid);
-    const auto holdsUuid = [&](const Client* other) {
-        return other != &client && other->peer.uuid == request.peer.uuid;
-    };
+    Room* room = rooms.FindByUuid(request.uuid);
+    if (!room && !request.joincode.empty()) {
+        room = rooms.FindByCode(request.joincode);
+        if (!room) return Reject(client, request, "There is no room with that join code.");
+    }
+    if (!room) return Enter(client, rooms.Create(request.uuid, request.name, request.publish), request.peer);
 
-    if (!room && byCode) {
-        Reject(client, request, "There is no room with that join code.");
-    } else if (!room) {
-        Enter(client, rooms.Create(request.uuid, request.name, request.publish), request.peer);
-    } else if (std::ranges::any_of(room->members, holdsUuid)) {
+    const auto anotherMember = [&](auto clashes) {
+        return std::ranges::any_of(room->members,
+                                   [&](const Client* other) { return other != &client && clashes(other->peer); });
+    };
+    if (anotherMember([&](const PeerInfo& other) { return other.uuid == request.peer.uuid; })) {
         Reject(client, request, "A peer with that uuid is already in the room.");
+    } else if (anotherMember([&](const PeerInfo& other) { return request.peer.BorrowsIdOf(other); })) {
+        Reject(client, request, "A peer with that network id is already in the room.");
     } else if (!HasSpace(*room, client, request.peer)) {
         Reject(client, request, "The room has no space for a peer record that large.");
     } else if (room != client.room) {
         Enter(client, *room, request.peer);
     } else {
-        if (request.peer.IsSamePeer(client.peer)) client.SetPeer(request.peer);
-        SendRoomState(client);
+        Rejoin(client, request.peer);
     }
+}
+
+/// A join of one's own room, which may bring a record that the others have not seen.
+void RoomService::Rejoin(Client& client, const PeerInfo& record) {
+    const bool changed = record.IsSamePeer(client.peer) && record != client.peer;
+    if (changed) client.SetPeer(record);
+    SendRoomState(client);
+    if (!changed) return;
+    std::vector<Client*> others = client.room->members;
+    std::erase(others, &client);
+    Send(others, {"UpdatePeer", client.peer});
 }
 
 bool RoomService::HasSpace(const Room& room, const Client& client, const PeerInfo& record) {
@@ -243,8 +308,8 @@ void RoomService::GetBlob(Client& client, const Blob& blob) {
 void RoomService::SetBlob(const Client& client, const Blob& blob) {
     if (!client.room || client.room->info.uuid != blob.room) {
         LogRefusal(client, "a blob for a room that it is not in");
-    } else if (!client.room->KeepBlob(blob.uuid, FrameOf({"Blob", blob}))) {
-        LogRefusal(client, "a blob that would take its room's above 64 MiB");
+    } else if (const auto limit = rooms.KeepBlob(*client.room, blob.uuid, FrameOf({"Blob", blob}))) {
+        LogRefusal(client, "a blob that would take the blobs of " + *limit);
     }
 }
 

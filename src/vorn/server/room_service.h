@@ -5,6 +5,16 @@
 
 namespace Vorn::Server {
 
+/// What all peers together may make the server hold.
+struct Budgets {
+    /// The messages that have begun to come and are not whole yet, on all connections. Past it, the connection that
+    /// holds the most is dropped.
+    std::size_t unfinishedBytes = 256 << 20;
+
+    /// The blobs of all rooms. A blob that would pass it is refused.
+    std::size_t blobBytes = 512 << 20;
+};
+
 /// The rules of the room server, apart from any socket: it answers requests, and relays every other message to the
 /// rest of its sender's room. A connection speaks only for itself, and its bad input costs nobody else. One thread
 /// only.
@@ -18,7 +28,7 @@ public:
     static constexpr std::size_t MostPeerBytesInRoom = 4 << 20;
     static constexpr std::size_t OrdinaryRecord = 1 << 10;
 
-    explicit RoomService(std::string iceServers = {});
+    explicit RoomService(std::string iceServers = {}, Budgets budgets = {});
 
     /// Takes the next bytes of a client's stream of frames, cut anywhere.
     void Receive(Client& client, ByteView bytes);
@@ -33,13 +43,17 @@ public:
 private:
     using Message = Rooms::Messages::Message;
 
+    void KeepUnfinished(Client& client, ByteView bytes);
     std::size_t ReceiveFrames(Client& client, ByteView stream);
+    void CountUnfinished(Client& client, std::size_t before);
+    void ForgetUnfinished(Client& client);
     static bool PassesForServer(const Room& room, Messaging::NetworkId objectId, Messaging::ComponentId componentId);
     static void Relay(const Client& sender, ByteView frames);
 
     void HandleRequest(Client& client, ByteView payload);
     void Dispatch(Client& client, const Message& request);
     void Join(Client& client, const Rooms::Messages::JoinRequest& request);
+    static void Rejoin(Client& client, const Rooms::Messages::PeerInfo& record);
     static bool HasSpace(const Room& room, const Client& client, const Rooms::Messages::PeerInfo& record);
     void Enter(Client& client, Room& room, const Rooms::Messages::PeerInfo& record);
     void Leave(Client& client, std::string_view how);
@@ -48,7 +62,7 @@ private:
     static void UpdateRoom(const Client& client, Rooms::Messages::RoomInfo record);
     void DiscoverRooms(Client& client, Rooms::Messages::DiscoverRoomsRequest request);
     void GetBlob(Client& client, const Rooms::Messages::Blob& blob);
-    static void SetBlob(const Client& client, const Rooms::Messages::Blob& blob);
+    void SetBlob(const Client& client, const Rooms::Messages::Blob& blob);
 
     static void Reject(Client& client, const Rooms::Messages::JoinRequest& request, std::string reason);
     static void SendRoomState(Client& client);
@@ -58,6 +72,9 @@ private:
 
     RoomDirectory rooms;
     std::string sessionId;
+    std::size_t mostUnfinishedBytes;
+    std::size_t unfinishedBytes = 0;
+    std::vector<Client*> unfinished;  ///< Those that hold part of a message.
 };
 
 }  // namespace Vorn::Server

@@ -79,7 +79,10 @@ private:
 
 class StandaloneServer::Loop {
 public:
-    explicit Loop(const ServerOptions& options) : service(options.iceServers), silenceLimit(options.silenceLimit) {
+    explicit Loop(const ServerOptions& options)
+        : service(options.iceServers, options.budgets),
+          sessions(service, {options.handshakeLimit, options.firstMessageLimit}),
+          silenceLimit(options.silenceLimit) {
         for (const auto& address : options.tcp) Listen(address, ConnectionType::tcp_client);
         for (const auto& address : options.webSocket) Listen(address, ConnectionType::websocket);
         Sweep();
@@ -124,7 +127,7 @@ private:
 
     asio::io_context io{1};
     RoomService service;
-    SessionTable sessions{service};
+    SessionTable sessions;
     std::list<Listener> listeners;
     std::chrono::milliseconds silenceLimit;
     asio::steady_timer sweepTimer{io};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vorn/networking/transports/connection_definition.h"
+#include "vorn/server/room_service.h"
 
 namespace Vorn::Server {
 
@@ -17,6 +18,13 @@ struct ServerOptions {
 
     std::string iceServers;  ///< The "ice-servers" property of each new room. It holds passwords and is never logged.
     std::chrono::milliseconds silenceLimit = std::chrono::seconds(30);
+
+    /// How long after it was accepted a connection is closed if it has not finished its WebSocket handshake, or has not
+    /// sent a whole message: whoever holds descriptors without a word would keep newcomers out.
+    std::chrono::milliseconds handshakeLimit = std::chrono::seconds(10);
+    std::chrono::milliseconds firstMessageLimit = std::chrono::seconds(30);
+
+    Budgets budgets;
 };
 
 /// The room server: one event loop for all peers, on a thread of its own from construction to destruction. Peers share

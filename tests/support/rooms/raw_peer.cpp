@@ -21,17 +21,54 @@ std::string Frame(const Message& request) {
 
 RawPeer::RawPeer(const ConnectionDefinition& server)
     : record{Guid::New().ToString(), Messaging::NetworkId::Unique()},
-      socket(Socket::Connect(IpEndpoint::Resolve(server.send_to_ip, server.send_to_port), never)) {}
+      socket(Socket::Connect(IpEndpoint::Resolve(server.send_to_ip, server.send_to_port), giveUp)) {}
 
 void RawPeer::Write(std::string_view bytes) {
     while (!bytes.empty()) {
         const iovec piece{const_cast<char*>(bytes.data()), bytes.size()};
-        bytes.remove_prefix(socket.Send({&piece, 1}, never));
+        bytes.remove_prefix(socket.Send({&piece, 1}, giveUp));
     }
 }
 
 void RawPeer::Join(const Rooms::IRoom& room) {
     Request({"Join", JoinRequest{.uuid = room.UUID(), .peer = record}});
+}
+
+RawPeer::~RawPeer() {
+    giveUp.Interrupt();
+    if (reader.joinable()) reader.join();
+}
+
+std::optional<RawPeer::Answer> RawPeer::Take(std::string_view type) {
+    if (!reader.joinable()) reader = std::thread(&RawPeer::ReadAnswers, this);
+    const std::scoped_lock lock(mutex);
+    const auto found = std::ranges::find(answers, type, [](const Answer& answer) { return answer.message.type; });
+    if (found == answers.end()) return std::nullopt;
+    Answer answer = std::move(*found);
+    answers.erase(found);
+    return answer;
+}
+
+void RawPeer::ReadAnswers() {
+    std::array<std::uint8_t, 64 << 10> buffer{};
+    std::string unread;
+    try {
+        for (ByteView received; !(received = socket.Receive(buffer, giveUp)).empty();) {
+            unread += AsText(received);
+            while (unread.size() >= 4 && unread.size() >= 4 + ReadNumber<std::uint32_t>(AsBytes(unread), 0)) {
+                const std::string frame = unread.substr(0, 4 + ReadNumber<std::uint32_t>(AsBytes(unread), 0));
+                unread.erase(0, frame.size());
+                if (frame.size() < 14 ||
+                    ReadNumber<Messaging::ComponentId>(AsBytes(frame), 12) != RoomServerComponentId) {
+                    continue;
+                }
+                Answer answer{{AsBytes(frame), 4}, FromJson<Message>(frame.substr(14))};
+                const std::scoped_lock lock(mutex);
+                answers.push_back(std::move(answer));
+            }
+        }
+    } catch (const Interrupted&) {
+    }
 }
 
 }  // namespace Vorn::Testing

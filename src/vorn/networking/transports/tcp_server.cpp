@@ -2,6 +2,9 @@
 
 #include <mutex>
 
+#include <fmt/core.h>
+
+#include "vorn/engine/core/system/log.h"
 #include "vorn/networking/transports/io/io_threads.h"
 #include "vorn/networking/transports/io/socket.h"
 #include "vorn/networking/transports/tcp_connection.h"
@@ -11,16 +14,30 @@ namespace Vorn::Networking {
 struct TCPServer::Listener {
     static constexpr int Backlog = 100;
 
+    /// Out of descriptors, the next attempt would fail at once, and the next. The callers wait in the queue meanwhile.
+    static constexpr std::chrono::milliseconds FailurePause{100};
+
     explicit Listener(const IpEndpoint& local) : socket(Socket::Listen(local, Backlog)) {}
 
     void AcceptPeers() {
         try {
-            for (;;) {
-                auto connection = std::make_shared<TCPConnection>(socket.Accept(interrupter));
-                if (const auto callback = Callback()) callback(std::move(connection));
+            for (bool failing = false;;) {
+                try {
+                    auto connection = std::make_shared<TCPConnection>(socket.Accept(interrupter));
+                    failing = false;
+                    if (const auto callback = Callback()) callback(std::move(connection));
+                } catch (const std::exception& failure) {
+                    if (!std::exchange(failing, true)) LogFailure(failure);
+                    interrupter.Sleep(FailurePause);
+                }
             }
         } catch (const Interrupted&) {
         }
+    }
+
+    void LogFailure(const std::exception& failure) const {
+        Log::Warning(fmt::format("The TCP listener on {} cannot accept more peers for now: {}",
+                                 socket.LocalEndpoint().ToString(), failure.what()));
     }
 
     ConnectionCallback Callback() {

@@ -24,7 +24,8 @@ public:
 };
 
 /// Accepts any number of TCP peers. It listens from construction, which throws if it cannot; peers that come before
-/// there is a callback wait for one.
+/// there is a callback wait for one. When it cannot accept (out of descriptors, say), it logs that once and tries again
+/// every 100 ms, while callers wait in its queue.
 class TCPServer final : public INetworkConnectionServer {
 public:
     /// On every local address, and a port that the system picks.

@@ -38,7 +38,12 @@ struct PeerInfo {
     Messaging::NetworkId networkId;
     Dictionaries::SerializableDictionary properties;
 
+    bool operator==(const PeerInfo& other) const = default;
     bool IsSamePeer(const PeerInfo& other) const { return uuid == other.uuid && networkId == other.networkId; }
+
+    /// Whether this is another peer under the network id of `other`, to which answers and messages for `other` go. No
+    /// server admits it beside `other`.
+    bool BorrowsIdOf(const PeerInfo& other) const { return uuid != other.uuid && networkId == other.networkId; }
 };
 BOOST_DESCRIBE_STRUCT(PeerInfo, (), (uuid, networkId, properties))
 

@@ -35,6 +35,9 @@ public:
 
     std::optional<std::string> operator[](std::string_view key) const;
 
+    /// The same pairs in the same order, whatever either has noted of its changes.
+    bool operator==(const SerializableDictionary& other) const { return keys == other.keys && values == other.values; }
+
     /// Appends a new key, replaces the value of a known one, or with an empty value removes it.
     void Set(std::string_view key, std::string_view value);
 

@@ -30,7 +30,7 @@ void Configure(Socket& socket) {
 
 void SessionTable::Add(const std::shared_ptr<Session>& session) {
     session->place = sessions.insert(sessions.end(), session);
-    session->Start();
+    session->Begin();
 }
 
 void SessionTable::EndTurn() {
@@ -63,6 +63,21 @@ Session::Session(SessionTable& table, Socket socket, std::string name)
     Configure(this->socket);
 }
 
+void Session::Begin() {
+    Expect(
+        table.deadlines.firstMessage, [this] { return HasSpoken(); }, "it sent no whole message in time");
+    Start();
+}
+
+void Session::Expect(std::chrono::milliseconds limit, std::function<bool()> kept, std::string reason) {
+    asio::steady_timer& timer = deadlines.emplace_back(socket.get_executor());
+    timer.expires_after(limit);
+    timer.async_wait(
+        [this, self = shared_from_this(), kept = std::move(kept), reason = std::move(reason)](error_code error) {
+            if (!error && !kept()) Drop(reason);
+        });
+}
+
 void Session::Drop(std::string_view reason) {
     if (open) Log::Warning(fmt::format("{}: dropped, since {}", Name(), reason));
     Close();
@@ -71,7 +86,11 @@ void Session::Drop(std::string_view reason) {
 void Session::Write(ByteView bytes) {
     if (!open) return;
     if (Backlog() + bytes.size() > SessionTable::LongestBacklog) return Drop("it is more than 32 MiB behind");
-    output.insert(output.end(), bytes.begin(), bytes.end());
+    try {
+        output.insert(output.end(), bytes.begin(), bytes.end());
+    } catch (const std::bad_alloc&) {
+        return Drop("there was no memory for what it is sent");
+    }
     if (!std::exchange(flushDue, true)) table.written.push_back(this);
     if ((table.totalBacklog += bytes.size()) > SessionTable::LongestTotalBacklog) table.DropSlowest();
 }
@@ -82,6 +101,7 @@ void Session::Close() {
     Consume(Backlog());
     error_code ignored;
     socket.close(ignored);
+    for (asio::steady_timer& timer : deadlines) timer.cancel();
     table.closed.push_back(this);
 }
 

@@ -6,6 +6,7 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 
 #include "vorn/server/room_service.h"
 
@@ -15,6 +16,12 @@ namespace asio = boost::asio;
 using Socket = asio::basic_stream_socket<asio::ip::tcp, asio::io_context::executor_type>;
 
 class Session;
+
+/// How long after it was accepted a connection may go without finishing its handshake, or without a whole message.
+struct Deadlines {
+    std::chrono::milliseconds handshake;
+    std::chrono::milliseconds firstMessage;
+};
 
 /// The open connections. What the rules deliver during one turn of the event loop is only gathered, and `EndTurn`
 /// writes it: one call for each receiver, however many messages it gets.
@@ -27,7 +34,7 @@ public:
     /// multiply one sender's bytes without bound.
     static constexpr std::size_t LongestTotalBacklog = 1 << 30;
 
-    explicit SessionTable(RoomService& service) : service(service) {}
+    SessionTable(RoomService& service, Deadlines deadlines) : service(service), deadlines(deadlines) {}
 
     void Add(const std::shared_ptr<Session>& session);
     std::size_t Count() const { return sessions.size(); }
@@ -42,6 +49,7 @@ private:
     void DropSlowest();
 
     RoomService& service;
+    Deadlines deadlines;
     std::list<std::shared_ptr<Session>> sessions;
     std::vector<Session*> written;
     std::vector<Session*> closed;
@@ -66,6 +74,10 @@ protected:
     /// Starts reading.
     virtual void Start() { AwaitBytes(); }
 
+    /// Drops the connection `limit` from now unless `kept` holds by then, with `reason` in its log line.
+    void Expect(std::chrono::milliseconds limit, std::function<bool()> kept, std::string reason);
+    const Deadlines& GetDeadlines() const { return table.deadlines; }
+
     void Received(ByteView bytes) { table.service.Receive(*this, bytes); }
 
     /// Writes what the socket takes without a wait, and ends the connection.
@@ -74,6 +86,7 @@ protected:
 private:
     friend class SessionTable;
 
+    void Begin();
     void AwaitBytes();
     void Flush();
     bool WriteSome();
@@ -83,6 +96,7 @@ private:
     SessionTable& table;
     std::list<std::shared_ptr<Session>>::iterator place;
     Socket socket;
+    std::list<asio::steady_timer> deadlines;
     Bytes output;
     std::size_t sent = 0;
     bool flushDue = false;

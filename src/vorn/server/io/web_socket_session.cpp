@@ -1,6 +1,7 @@
 #include <utility>
 
 #include <boost/beast/core/bind_handler.hpp>
+#include <boost/beast/websocket/error.hpp>
 #include <boost/beast/websocket/stream.hpp>
 
 #include "vorn/networking/transports/io/frame.h"
@@ -62,18 +63,33 @@ public:
 
 private:
     void Start() override {
-        stream.read_message_max(0);  // Messages are read piece by piece, and the rules have the limit.
+        // Messages are read piece by piece, and the rules have the limit of a frame. A message is one frame, so that
+        // any longer one, such as one whose length has its top bit set, is refused as soon as its length is read.
+        stream.read_message_max(sizeof(Networking::FrameHeader) + RoomService::LongestMessage);
+        Expect(
+            GetDeadlines().handshake, [this] { return shookHands; },
+            "it did not finish its WebSocket handshake in time");
         stream.async_accept([this, self = shared_from_this()](error_code error) {
-            error ? Drop("its WebSocket handshake failed") : AwaitMessageBytes();
+            if (error) return Drop("its WebSocket handshake failed: " + error.message());
+            shookHands = true;
+            AwaitMessageBytes();
         });
     }
 
     void AwaitMessageBytes() {
         stream.async_read_some(asio::buffer(buffer), [this, self = shared_from_this()](error_code error, auto count) {
-            if (error || !IsOpen()) return Close();
+            if (!IsOpen()) return;
+            if (error) return Ended(error);
             Received({buffer.data(), count});
             AwaitMessageBytes();
         });
+    }
+
+    /// An orderly close, or the peer's going, is not worth a line; a broken rule of the protocol is.
+    void Ended(error_code error) {
+        const bool orderly = error == beast::websocket::error::closed || error == asio::error::eof ||
+                             error == asio::error::connection_reset || error == asio::error::operation_aborted;
+        orderly ? Close() : Drop("it broke the WebSocket protocol: " + error.message());
     }
 
     /// That of an unmasked binary message in one fragment (RFC 6455, section 5.2).
@@ -92,6 +108,7 @@ private:
 
     beast::websocket::stream<GatheringLayer, false> stream{GatheringLayer{*this}};
     std::array<std::uint8_t, 8 << 10> buffer{};
+    bool shookHands = false;
 };
 
 }  // namespace
