@@ -2,7 +2,6 @@
 #include <tuple>
 
 #include <fmt/core.h>
-
 #include <sys/resource.h>
 
 #include "support/child_process.h"
