@@ -290,6 +290,8 @@ TEST_F(StandaloneServerTest, TheBlobsOfAllRoomsHaveOneBudget) {
     CreateRoom(first);
     CreateRoom(second);
     const std::string kept = first.SetBlob(first.Room().UUID(), std::string(2 << 20, 'a'));
+    // The two clients' messages may reach the server in either order: the first's blob must be there before the rest.
+    Settle({&first});
     const std::string small = second.SetBlob(second.Room().UUID(), std::string(1 << 19, 'b'));
     const std::string refused = second.SetBlob(second.Room().UUID(), std::string(1 << 20, 'c'));
     Settle({&first, &second});

@@ -24,7 +24,8 @@ void LogRefusal(const Client& client, std::string_view what) {
 
 template <class Record>
 Record BoundedRecord(const Message& request) {
-    if (request.args.size() > RoomService::LongestRecord) throw std::length_error("its record is above 1 MiB.");
+    if (request.args.size() > RoomService::LongestRecord)
+        throw std::length_error(fmt::format("its record is above {} MiB.", RoomService::LongestRecord >> 20));
     return request.Args<Record>();
 }
 
@@ -273,7 +274,8 @@ void RoomService::Dismiss(Client& client, std::string_view how) {
 void RoomService::UpdatePeer(Client& client, PeerInfo record) {
     if (client.room && !record.IsSamePeer(client.peer)) return LogRefusal(client, "a record that is not its own");
     if (client.room && !HasSpace(*client.room, client, record)) {
-        return LogRefusal(client, "a record that would take its room's above 4 MiB");
+        return LogRefusal(client,
+                          fmt::format("a record that would take its room's above {} MiB", MostPeerBytesInRoom >> 20));
     }
     client.answerTo = record.networkId;
     client.SetPeer(std::move(record));

@@ -85,7 +85,8 @@ void Session::Drop(std::string_view reason) {
 
 void Session::Write(ByteView bytes) {
     if (!open) return;
-    if (Backlog() + bytes.size() > SessionTable::LongestBacklog) return Drop("it is more than 32 MiB behind");
+    if (Backlog() + bytes.size() > SessionTable::LongestBacklog)
+        return Drop(fmt::format("it is more than {} MiB behind", SessionTable::LongestBacklog >> 20));
     try {
         output.insert(output.end(), bytes.begin(), bytes.end());
     } catch (const std::bad_alloc&) {
