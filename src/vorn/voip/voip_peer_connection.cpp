@@ -42,9 +42,13 @@ void VoipPeerConnection::ProcessMessage(const ReferenceCountedSceneGraphMessage&
     if (impl) impl->ProcessSignallingMessage(message.FromJson<SignallingMessage>());
 }
 
+void VoipPeerConnection::HangUp() {
+    if (impl) impl->Dispose();
+}
+
 void VoipPeerConnection::OnDestroy() {
     // The adapter itself stays as long as this object: it may be what is calling the listener that destroys it.
-    if (impl) impl->Dispose();
+    HangUp();
 }
 
 void VoipPeerConnection::OnImplMessageEmitted(const SignallingMessage& message) {

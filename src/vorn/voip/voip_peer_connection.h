@@ -42,6 +42,10 @@ public:
     /// its listening point, it does nothing.
     void SetRemotePeerPosition(const Vector3& worldPosition, const Quaternion& worldRotation);
 
+    /// Lets go of the network at once, where destroying the connection does so only at the end of the frame, so that
+    /// what it held is free for a connection made in this frame. Not from a listener of its own events.
+    void HangUp();
+
     void ProcessMessage(const Messaging::ReferenceCountedSceneGraphMessage& message) override;
 
 private:

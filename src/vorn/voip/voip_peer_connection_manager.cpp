@@ -156,7 +156,9 @@ VoipPeerConnection& VoipPeerConnectionManager::CreatePeerConnection(NetworkId ob
 }
 
 void VoipPeerConnectionManager::DestroyPeerConnection(const std::string& peerUuid) {
-    if (const auto* connection = GetPeerConnection(peerUuid)) {
+    if (auto* connection = GetPeerConnection(peerUuid)) {
+        // Now rather than at the end of the frame: a peer asked to connect in this frame may need its descriptors.
+        connection->HangUp();
         if (const auto sink = connection->AudioSink()) sink->Object().Destroy();
         connection->Object().Destroy();
     }

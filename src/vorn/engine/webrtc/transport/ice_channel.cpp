@@ -89,7 +89,13 @@ struct Handler<method> {
 /// An agent makes pipes for its streams, and aborts the process when it cannot: so none is made while the process is
 /// close to its descriptor limit.
 NiceAgent* IceChannel::NewAgent(RtcThread& thread) {
-    if (const auto free = FreeDescriptors(); free && *free < DescriptorsToSpare) {
+    auto free = FreeDescriptors();
+    if (free && *free < DescriptorsToSpare) {
+        // Channels closed a moment ago give their descriptors back only once the loop has run their farewells.
+        thread.RunReady();
+        free = FreeDescriptors();
+    }
+    if (free && *free < DescriptorsToSpare) {
         throw std::system_error(EMFILE, std::generic_category(),
                                 fmt::format("{} descriptors are left, fewer than the {} that are kept in reserve",
                                             *free, DescriptorsToSpare));

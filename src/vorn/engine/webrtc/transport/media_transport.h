@@ -9,7 +9,8 @@ namespace Vorn::Engine {
 
 /// The half of a peer connection that lives on the stack's thread: it stacks RTP on SRTP and DTLS, and those on ICE.
 ///
-/// It may be constructed anywhere. `Open` comes first, and nothing but `Close` once it is closed.
+/// It may be constructed anywhere. `Open` comes first, and nothing but `Close` once it is closed. A transport that
+/// could not be opened reports a failed ICE state, and ignores what else it is told.
 class MediaTransport final : public std::enable_shared_from_this<MediaTransport>,
                              private IceChannel::Observer,
                              private DtlsSession::Observer {
@@ -20,7 +21,9 @@ public:
     void Open(const RtcOptions& options, const std::vector<RtcIceServer>& servers);
     void Gather(bool controlling, const RtcCandidate& labels);
     void Apply(const RtcAgreement& agreed);
-    void AddRemoteCandidate(const IceCandidate& candidate) { ice->AddRemoteCandidate(candidate); }
+    void AddRemoteCandidate(const IceCandidate& candidate) {
+        if (ice) ice->AddRemoteCandidate(candidate);
+    }
     void SendAudio(std::uint32_t duration, ByteView payload);
     void Close();
     bool IsClosed() const { return iceState == RtcIceState::Closed; }

@@ -31,6 +31,13 @@ void RtcThread::Await(gpointer object) {
     g_object_weak_ref(G_OBJECT(object), onGone, this);
 }
 
+void RtcThread::RunReady() {
+    // Bounded, since a stream of datagrams could keep the loop ready for ever.
+    constexpr int MostRounds = 64;
+    for (int round = 0; round < MostRounds && g_main_context_iteration(Context(), false); ++round) {
+    }
+}
+
 void RtcThread::Loop() {
     g_main_context_push_thread_default(Context());
     while (!IsDone()) {

@@ -29,6 +29,10 @@ public:
     /// Keeps the loop going for as long as a GObject lives, so that it can wind down.
     void Await(gpointer object);
 
+    /// Dispatches what the loop has ready now, such as the last steps of objects that are winding down, without
+    /// waiting for more. Only from a task on this thread.
+    void RunReady();
+
 private:
     void Loop();
     void RunTasks();
