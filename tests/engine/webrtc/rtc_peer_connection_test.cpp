@@ -1,9 +1,12 @@
 #include <regex>
 
+#include <sys/resource.h>
+
 #include "support/webrtc/loopback_socket.h"
 #include "support/webrtc/rtc_party.h"
 #include "support/webrtc/turn_server.h"
 #include "support/world_test.h"
+#include "vorn/engine/core/system/descriptor.h"
 
 namespace Vorn::Testing {
 namespace {
@@ -230,6 +233,55 @@ TEST_F(RtcPeerConnectionTest, AStunServerIsAskedAndOneThatIsSilentDelaysNothing)
     Negotiate(c, b);
     EXPECT_TRUE(HearEachOther(c, b));
     EXPECT_TRUE(WaitUntil([&] { return silent.Receive().has_value(); }));
+}
+
+/// Lets the process open only `more` descriptors beyond those it has, for as long as it lives.
+class DescriptorLimit {
+public:
+    explicit DescriptorLimit(std::size_t more) {
+        getrlimit(RLIMIT_NOFILE, &saved);
+        rlimit lowered = saved;
+        lowered.rlim_cur = saved.rlim_cur - FreeDescriptors().value() + more;
+        setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~DescriptorLimit() { setrlimit(RLIMIT_NOFILE, &saved); }
+
+private:
+    rlimit saved{};
+};
+
+TEST_F(RtcPeerConnectionTest, NearTheDescriptorLimitAConnectionFailsAloneAndThoseJustClosedMakeRoom) {
+    constexpr std::size_t Reserve = 32;  // A connection is refused when fewer are left.
+    const DescriptorLimit limit(Reserve + 8);
+    std::vector<std::unique_ptr<RtcParty>> parties;
+    RtcDescription offer;
+    while (parties.size() < 16 && (parties.empty() || !parties.back()->Is(Failed))) {
+        offer = parties.emplace_back(std::make_unique<RtcParty>(stack))->Offer();
+        ASSERT_TRUE(WaitUntil([&] { return parties.back()->Seen().gatheringEnded || parties.back()->Is(Failed); }));
+    }
+    RtcParty& refused = *parties.back();
+    ASSERT_TRUE(refused.Is(Failed)) << "The limit was not met, and the test shows nothing.";
+    EXPECT_THAT(log.TakeErrors(), ElementsAre(HasSubstr("fewer than the 32 that are kept in reserve")));
+
+    // What a peer sends on to a connection that could not be opened changes nothing.
+    EXPECT_EQ(refused->SetRemoteDescription(b.Answer(offer)), RtcVerdict::Ok);
+    b.TrickleWith(refused);
+    ASSERT_TRUE(WaitUntil([&] { return b.Seen().gatheringEnded; }));
+    b.TrickleWith(refused);
+    refused->SendAudio(256, AsBytes("unheard"));
+    EXPECT_TRUE(parties.front()->Seen().gatheringEnded);
+
+    // Closed and opened in one task of the stack's thread, those closed have not yet handed their descriptors back
+    // when the next one is opened.
+    const auto c = stack
+                       .Run([&] {
+                           parties.clear();
+                           return std::make_unique<RtcParty>(stack);
+                       })
+                       .get();
+    c->Offer();
+    EXPECT_TRUE(WaitUntil([&] { return c->Seen().gatheringEnded || c->Is(Failed); }));
+    EXPECT_FALSE(c->Is(Failed));
 }
 
 }  // namespace

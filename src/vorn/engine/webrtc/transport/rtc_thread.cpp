@@ -36,6 +36,8 @@ void RtcThread::RunReady() {
     constexpr int MostRounds = 64;
     for (int round = 0; round < MostRounds && g_main_context_iteration(Context(), false); ++round) {
     }
+    // The rounds may have taken the wake-up of a task posted meanwhile, which would then wait for the next event.
+    g_main_context_wakeup(Context());
 }
 
 void RtcThread::Loop() {
