@@ -361,8 +361,8 @@ TEST_F(StandaloneServerTest, EachBreachOfTheWebSocketProtocolEndsItsConnectionWi
         EXPECT_TRUE(StepUntil([&] { return log.Count("broke the WebSocket protocol: ") == lines; })) << lines;
         ++lines;
     }
-    // One thread serves every connection: once it has answered the witness, it is done with the last breaker, and a
-    // second line for any of them would stand in the log by now.
+    // One thread serves every connection: by the time it has answered the witness, it has gone past the last breaker,
+    // and a second line for any of them would stand in the log.
     Settle({&witness});
     EXPECT_EQ(log.Count("broke the WebSocket protocol: "), std::ssize(frames));
 }
