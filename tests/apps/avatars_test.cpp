@@ -80,12 +80,15 @@ TEST_P(AppAvatars, ACopyFollowsHeadHandsAndGripAndShowsItsFaceOnlyInFront) {
         return Angle(Ref(PartOf(copy, hand).Object().FindByName("Knuckles"))->GetTransform().LocalRotation(), {});
     };
 
+    // On the desktop, Ann's copy holds its hands where Bob's rig does.
     Step(3);
-    Settle({&ann, &bob});
+    Settle({&ann, &bob});  // The poses sent in those frames have reached the copy.
     EXPECT_THAT(PartOf(copy, "Left Hand").Position(),
                 IsNear(away + rig.left.controller->GetTransform().Position(), 0.01F));
     EXPECT_GT(PartOf(copy, "Right Hand").Position().y, 0.8F) << "on the desktop too";
 
+    // In a headset, Bob raises his open left hand and grips with his right: the copy does the same, its head at his
+    // eyes.
     Wave();
     ASSERT_TRUE(StepUntil([&] { return curl("Right Hand") > 79; }));
     Step(50);
@@ -94,6 +97,7 @@ TEST_P(AppAvatars, ACopyFollowsHeadHandsAndGripAndShowsItsFaceOnlyInFront) {
     EXPECT_THAT(PartOf(copy, "Head").Position(), IsNear(away + Eyes));
     EXPECT_THAT(PartOf(copy, "Left Hand").Position(), IsNear(away + raised, 0.01F));
 
+    // Its face shows from in front, and from behind there is nothing dark to see.
     const auto darkAtHead = [&](const Vector3& from) {
         camera.fieldOfView = 8;
         return CountPixels(LookAt(away + Eyes, away + Eyes + from), IsDark());

@@ -110,11 +110,11 @@ protected:
         return StepUntil([&] { return Shows(text); });
     }
 
-    /// Lets the browser ask again, and waits for the answer.
+    /// Lets the browser ask again, and waits for the answer and for the pictures that its entries then ask for.
     void Refresh() {
         Step(1, 2100ms);
-        Settle({&ann});
-        Settle({&ann});
+        Settle({&ann});  // The list, whose entries ask for their pictures as they are shown.
+        Settle({&ann});  // The pictures.
     }
 
     BrowseMenuControl& Entry(std::string_view roomName) const {
@@ -171,13 +171,16 @@ TEST_F(MenuTest, OpensByKeyByControllerAndByTheWristAndCloses) {
     EXPECT_EQ(menu.state, SocialMenu::State::Closed);
     EXPECT_TRUE(ann.Me()[DisplayNameKey]) << "named without ever opening it";
 
+    // On the desktop, the tab key opens it.
     player.Tap(KeyCode::Tab);
     expectOpenThenClose();
 
+    // In a headset, so does the left controller's menu button.
     player.PutOnHeadset();
     player.SetButton(XRButton::Menu, true, XRNode::LeftHand);
     expectOpenThenClose();
 
+    // And so does the other hand's trigger on the left wrist.
     player.SetButton(XRButton::Trigger, true, XRNode::LeftHand);
     EXPECT_EQ(menu.state, SocialMenu::State::Closed) << "a hand does not press its own wrist";
     player.MoveHand(player.Rig().left.wrist->Position() + Vector3(0.04F, 0.04F, 0));
@@ -191,6 +194,8 @@ TEST_F(MenuTest, OpensByKeyByControllerAndByTheWristAndCloses) {
 TEST_F(MenuTest, OneCreatesARoomOneFindsItOneTypesItsCodeAndLeaves) {
     RoomClient& bob = AddUser("Bob");
     RoomClient& cy = AddUser("Cy");
+
+    // Ann makes a room through the menu; its card flashes as it is made, and shows the room's code.
     Open(ann);
     Look();
     Click({"People"});
@@ -211,6 +216,7 @@ TEST_F(MenuTest, OneCreatesARoomOneFindsItOneTypesItsCodeAndLeaves) {
     EXPECT_TRUE(Shows(ToUpper(ann.Room().JoinCode())));
     Look();
 
+    // Bob finds it among the listed rooms and joins it.
     Open(bob);
     Click({"Browse"});
     ASSERT_TRUE(ComesToShow("Den 2"));
@@ -218,6 +224,7 @@ TEST_F(MenuTest, OneCreatesARoomOneFindsItOneTypesItsCodeAndLeaves) {
     ASSERT_TRUE(ComesToShow("Joined"));
     EXPECT_EQ(bob.Room().UUID(), ann.Room().UUID());
 
+    // Cy, in a headset, types a wrong code and then Ann's, and is in.
     player.PutOnHeadset();
     Open(cy);
     Click({"Join by code", "Join"});
@@ -232,6 +239,7 @@ TEST_F(MenuTest, OneCreatesARoomOneFindsItOneTypesItsCodeAndLeaves) {
     ASSERT_TRUE(ComesToShow("Den 2"));
     EXPECT_EQ(log.Count("refused a join"), 1) << "the prompt is not sent as a code";
 
+    // Cy leaves, and makes a room of the default name, unlisted by unticking the box that lists it.
     Click({"Leave"});
     ASSERT_TRUE(ComesToShow("You are not in a room"));
     Click({"New room", "List it for anyone to join", "Create"});
@@ -307,6 +315,7 @@ TEST_F(MenuTest, ANameASkinAndAnAvatarReachTheOthersAndTheNextRun) {
         return avatar->Object().Require<TexturedAvatar>().GetTexture();
     };
 
+    // Ann's name, typed and mended on the keyboard, and a skin reach Bob.
     Open(ann);
     Click({"Name"});
     EXPECT_EQ(std::ranges::count(Shown<Label>(), *ann.Me()[DisplayNameKey], &Label::text), 2);
@@ -322,6 +331,7 @@ TEST_F(MenuTest, ANameASkinAndAnAvatarReachTheOthersAndTheNextRun) {
     EXPECT_EQ(skinOf(AvatarOf(bob, ann)), Skins()->Get(3));
     Look();
 
+    // So do another avatar and a skin picked from all of them.
     Click({"Astronaut", "All skins"});
     Step();
     player.Click(Shown<RawImage>().at(10)->Object());
@@ -331,6 +341,7 @@ TEST_F(MenuTest, ANameASkinAndAnAvatarReachTheOthersAndTheNextRun) {
     EXPECT_EQ(Shown<TexturedAvatar>().at(0)->GetTexture(), Skins()->Get(10));
     Look();
 
+    // A peer of the next run starts with the name and the skin chosen.
     RoomClient& again = AddPeer("Next Run", [](SceneObject& peer) {
         AddAvatarManager(peer);
         AddMenu(peer);
@@ -357,6 +368,7 @@ TEST_F(MenuTest, ASliderChangesWhatIsHeardAndStaysWithItsPeer) {
     ASSERT_TRUE(StepUntil([&] { return Hears(ann, bob, 700) && Hears(ann, cy, 1100); }));
     voices.ListenAs(ann);
 
+    // The people page lists everyone, the nameless too, with a slider for each other peer.
     Open(ann);
     Click({"People"});
     EXPECT_TRUE(Shows("You") && Shows("(unnamed)")) << "from the first picture on";
@@ -364,11 +376,13 @@ TEST_F(MenuTest, ASliderChangesWhatIsHeardAndStaysWithItsPeer) {
     ASSERT_THAT(Shown<Slider>(), SizeIs(4));
     EXPECT_EQ(Shown<PeersPanelControl>().at(1)->voipConnectionIndicator.image->color, Palette::Good);
 
+    // Bob's slider, pushed to its left end, silences him alone.
     player.PointAt(Shown<Slider>().front()->GetTransform().PointToWorld({-107, 0, 0}));
     player.Tap(MouseButton::Left);
     EXPECT_TRUE(hears(false));
     Look();
 
+    // When Bob leaves, his silence stays with him: Cy's slider, now first, is where it was.
     bob.Leave();
     ASSERT_TRUE(StepUntil([&] { return !Shows("Bob"); }));
     EXPECT_EQ(Shown<Slider>().front()->Value(), 1);
@@ -390,6 +404,7 @@ TEST_F(MenuTest, TheMarkerFollowsAnOpenMenuAndGoesWhenItsOwnerLeaves) {
     ASSERT_TRUE(StepUntil([&] { return markers(ann).size() == 2 && markers(bob).size() == 2; }));
     EXPECT_FALSE(seenBy(bob));
 
+    // However Ann turns to open her menu, Bob sees her marker on it; she does not see her own.
     Open(ann);
     for (const float yaw : {0.0F, 40.0F}) {
         player.Rig().GetTransform().SetRotation(Euler(0, yaw, 0));
@@ -401,10 +416,12 @@ TEST_F(MenuTest, TheMarkerFollowsAnOpenMenuAndGoesWhenItsOwnerLeaves) {
         EXPECT_FALSE(seenBy(ann));
     }
 
+    // Closed, it is hidden.
     Click({"Close"});
     Settle({&ann, &bob});
     EXPECT_FALSE(seenBy(bob));
 
+    // Ann leaving the room takes its markers from her.
     Open(ann);
     Click({"Leave"});
     Settle({&ann, &bob});
@@ -413,15 +430,18 @@ TEST_F(MenuTest, TheMarkerFollowsAnOpenMenuAndGoesWhenItsOwnerLeaves) {
     EXPECT_THAT(markers(ann), testing::IsEmpty())
         << "the room's markers go with it, and none is spawned outside a room";
 
+    // Through three rooms of her own, each room's markers stay in it.
     for (int room = 0; room < 3; ++room) {
         CreateRoom(ann, "Room " + std::to_string(room));
-        Settle({&ann});
+        Settle({&ann});  // All that the server sends for this room, her marker's spawning among it, has come.
     }
     Join(bob, ann);
     // Bob's marker reaches Ann through the room's records, a little after hers reaches him.
     ASSERT_TRUE(StepUntil([&] { return markers(bob).size() == 2 && markers(ann).size() == 2; }));
-    Settle({&ann, &bob});
+    Settle({&ann, &bob});  // No marker of an earlier room is still on its way.
     EXPECT_THAT(markers(ann), SizeIs(2)) << "only this room's, its own and Bob's";
+
+    // In the new room too, Bob sees her open menu.
     Open(ann);
     Settle({&ann, &bob});
     EXPECT_TRUE(StepUntil([&] { return seenBy(bob); }));
@@ -432,6 +452,7 @@ TEST_F(MenuTest, ASceneChangeTakesEveryoneAlongAndTheMenuStaysOpen) {
     Gather({&ann, &bob});
     EXPECT_EQ(bob.Room()["scene-name"], "Start");
 
+    // Ann's choice of scene takes her and the room's record to it, and the scene is photographed for the browser.
     Open(ann);
     Photograph(*player.Rig().headCamera, {64, 36});  // From here on there is a device to take pictures with.
     Click({"Scenes", "Boids"});
@@ -443,6 +464,7 @@ TEST_F(MenuTest, ASceneChangeTakesEveryoneAlongAndTheMenuStaysOpen) {
     EXPECT_EQ(picture->Pixels().At(0, 0).a, 1);
     Look();
 
+    // A scene that Bob sets for the room takes Ann along, and her menu stays open.
     bob.Room().Set("scene-name", "Questionnaire");
     ASSERT_TRUE(StepUntil([&] { return world.ActiveScene().Name() == "Questionnaire"; }));
     Click({"Room"});
@@ -452,16 +474,19 @@ TEST_F(MenuTest, ASceneChangeTakesEveryoneAlongAndTheMenuStaysOpen) {
 TEST_F(MenuTest, TheLobbyTakesNobodyAlongOnTheWayInOrOut) {
     RoomClient& bob = AddGuest("Bob");
     Gather({&ann, &bob});
+
+    // Ann goes to the lobby, a room of its own, alone; Bob's room keeps its scene.
     Open(ann);
     Click({"Scenes", "Lobby"});
     ASSERT_TRUE(StepUntil([&] { return bob.Peers().empty() && ann.Room().UUID() != bob.Room().UUID(); }));
     EXPECT_EQ(bob.Room()["scene-name"], "Start");
 
-    Settle({&ann});
+    // Bob follows her in, and she goes on to the boids alone: his room stays the lobby.
+    Settle({&ann});  // The lobby's record has its scene before Bob joins.
     Join(bob, ann);
     Click({"Boids"});
     ASSERT_TRUE(StepUntil([&] { return !ann.JoinedRoom(); }));
-    Settle({&ann, &bob});
+    Settle({&ann, &bob});  // Had Ann changed the lobby's scene on her way out, Bob would know by now.
     EXPECT_EQ(bob.Room()["scene-name"], "Lobby");
     EXPECT_EQ(world.ActiveScene().Name(), "Boids");
 }
@@ -469,6 +494,7 @@ TEST_F(MenuTest, TheLobbyTakesNobodyAlongOnTheWayInOrOut) {
 TEST_F(MenuTest, AnySceneCanEndAtOnceAndWithSomethingInTheHand) {
     RoomClient& bob = AddGuest("Bob");
     Gather({&ann, &bob});
+    // Each scene ends after one, two or six frames; by the sixth, with a flare in the hand.
     for (const int frames : {1, 2, 6}) {
         for (const SceneDefinition& scene : AllScenes()) {
             world.LoadScene(scene.name);
@@ -485,9 +511,11 @@ TEST_F(MenuTest, AnySceneCanEndAtOnceAndWithSomethingInTheHand) {
 
 TEST_F(MenuTest, SeatedLiftsTheEyesOfThoseInAHeadsetOnly) {
     const Transform& eyes = player.Rig().headCamera->GetTransform();
+    // On the desktop there is nothing to lift.
     Open(ann);
     EXPECT_FALSE(Shows("Seated"));
 
+    // In a headset, seated puts the eyes at the desktop's height, wherever the headset is.
     player.PutOnHeadset();
     Click({"Seated"});
     player.Headset().Track({.node = XRNode::Head, .position = {0, 1.1F, 0}});
@@ -495,9 +523,11 @@ TEST_F(MenuTest, SeatedLiftsTheEyesOfThoseInAHeadsetOnly) {
     EXPECT_NEAR(eyes.Position().y, PlayerRig::DesktopEyeHeight, 1e-3F);
     Look();
 
+    // Standing, the eyes are where the headset is.
     Click({"Seated"});
     EXPECT_NEAR(eyes.Position().y, 1.1F, 1e-3F);
 
+    // Seated again, with the headset's display off, they are at the desktop's height.
     Click({"Seated"});
     player.Headset().displayActive = false;
     Step(2);

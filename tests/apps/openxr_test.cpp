@@ -100,17 +100,20 @@ protected:
 };
 
 TEST_F(OpenXRTest, TheHeadMovesTheCameraAndEachEyeSeesFromItsOwnPlace) {
+    // The camera takes the head's pose, turned from the runtime's axes into ours.
     Start();
     runtime.head = {ThirtyDegreesUp, {0.2F, 1.8F, -0.5F}};
     Step();
     EXPECT_THAT(head.Position(), IsNear({0.2F, 1.8F, 0.5F}));
     EXPECT_THAT(head.Rotation(), IsTurnedLike(Euler(-30, 0, 0), 0.1F));
 
+    // The rig's own turn adds to the head's.
     runtime.head->orientation = ToTheLeft;
     rig.GetTransform().SetPose({5, 0, 0}, Euler(0, 180, 0));
     Step();
     EXPECT_THAT(head.Forward(), IsNear(Axis::Right));
 
+    // Each eye sees a ball in front of the head from its own side, and the picture is kept.
     const Vector3 ball{0.1F, 0.05F, 0.5F};
     AddShape(AddObject("Stand"), "Ball", Primitives::Sphere(0.03F), {.color = Orange, .shading = Shading::Unlit},
              head.PointToWorld(ball));
@@ -134,6 +137,7 @@ TEST_F(OpenXRTest, AGripGraspsAStickTurnsAndAnImpulseArrives) {
     ball.Add<SphereCollider>().radius = 0.1F;
     const auto& caught = ball.Add<Catch>();
 
+    // The right hand aims up at the ball, and grasps it past a firm squeeze, until it lets go almost entirely.
     runtime.right.aim = {ThirtyDegreesUp, {0.5F, 1, -1}};
     runtime.right.velocity = {1, 2, -3};
     Start();
@@ -145,10 +149,12 @@ TEST_F(OpenXRTest, AGripGraspsAStickTurnsAndAnImpulseArrives) {
         EXPECT_EQ(caught.held, held) << squeeze;
     }
 
+    // The right stick turns the player.
     runtime.right.inputs["thumbstick"] = {1, 0};
     Step(2);
     EXPECT_THAT(head.Rotation(), IsTurnedLike(Euler(0, 45, 0), 0.1F));
 
+    // An impulse reaches the left hand alone, its duration in nanoseconds.
     left.Vibrate(0.75F, 0.25F);
     EXPECT_THAT(runtime.right.vibrations, IsEmpty());
     ASSERT_EQ(runtime.left.vibrations.size(), 1U);
@@ -203,6 +209,7 @@ TEST_F(OpenXRTest, FramesGoOnWhileNothingIsShownAndAStoppedSessionResumes) {
         EXPECT_THAT(runtime.pictures[0], IsEmpty());
         EXPECT_FALSE(xr.LatestPicture());
     };
+    // A head that cannot be located, and then a session that is not focused, show nothing; frames go on.
     Start();
     const auto pose = std::exchange(runtime.head, std::nullopt);
     expectAnEmptyFrame();
@@ -211,6 +218,7 @@ TEST_F(OpenXRTest, FramesGoOnWhileNothingIsShownAndAStoppedSessionResumes) {
     runtime.Enter({XR_SESSION_STATE_VISIBLE, XR_SESSION_STATE_SYNCHRONIZED});
     expectAnEmptyFrame();
 
+    // Stopped, the session paces no frames, and an impulse goes nowhere; the desktop goes on.
     runtime.Enter({XR_SESSION_STATE_STOPPING});
     Step(2);
     left.Vibrate(1, 1);
@@ -218,6 +226,7 @@ TEST_F(OpenXRTest, FramesGoOnWhileNothingIsShownAndAStoppedSessionResumes) {
     EXPECT_FALSE(xr.PacesFrames());
     EXPECT_TRUE(xr.NeedsFrames());
 
+    // Ready again, it begins anew and shows pictures.
     runtime.Enter({XR_SESSION_STATE_READY});
     Start();
     EXPECT_THAT(head.Position(), IsNear({0, 1.7F, 0}));
@@ -232,6 +241,7 @@ TEST_F(OpenXRTest, WithoutAStageTheDeviceOriginIsRecentredByUsOrByTheRuntime) {
     EXPECT_EQ(log.Count("to Floor, but that is not supported"), 1);
     EXPECT_THAT(head.Position(), IsNear(Eyes + Axis::Up * 0.2F));
 
+    // Recentred by us, the head is at the eyes' height, facing forward; it moves from there.
     runtime.head = {ToTheLeft, {1, 1.2F, 2}};
     xr.Recenter();
     Step();
@@ -240,6 +250,7 @@ TEST_F(OpenXRTest, WithoutAStageTheDeviceOriginIsRecentredByUsOrByTheRuntime) {
     Step();
     EXPECT_THAT(head.Position(), IsNear(Eyes + Axis::Forward));
 
+    // Recentred by the runtime, it is there again.
     runtime.Recenter();
     Step();
     EXPECT_THAT(head.Position(), IsNear(Eyes));

@@ -96,6 +96,7 @@ TEST_F(PlayerRigTest, SwitchesToAHeadsetAndBackWhenItIsLost) {
     const auto& caught = ball.Add<Catch>();
     AddCountingButton({0, 1.5F, 2});
 
+    // In a headset, the head is tracked, the left controller grips the ball, and a ray through the hand finds the ball.
     player.PutOnHeadset();
     player.Headset().Track({.node = XRNode::Head, .position = {0.1F, 1.8F, 0}});
     player.MoveHand({0, 1, 0.85F}, {}, XRNode::LeftHand);
@@ -104,6 +105,7 @@ TEST_F(PlayerRigTest, SwitchesToAHeadsetAndBackWhenItIsLost) {
     EXPECT_EQ(caught.holder.Get(), rig.left.controller.Get());
     EXPECT_EQ(Physics::Current().Raycast({{0, 1, 0}, Axis::Forward})->collider->Object().name, "Ball");
 
+    // When the headset is lost mid-flight, the desktop takes over where the player is, and the ball is let go.
     player.Controller(XRNode::LeftHand).stick = {0, 1};
     Step();
     player.Headset().displayActive = false;
@@ -128,6 +130,7 @@ TEST_F(PlayerRigTest, TeleportsAcrossTheParkToWhereTheMarkLies) {
 }
 
 TEST_F(PlayerRigTest, SwitchingWindowsOrLosingTheHeadsetTeleportsNobody) {
+    // The arc's key held as the window loses focus, and tapped as it comes back, teleports nobody.
     Input& input = Input::Current();
     input.FeedButton(KeyCode::LeftAlt, true);
     Step(2);
@@ -139,6 +142,7 @@ TEST_F(PlayerRigTest, SwitchingWindowsOrLosingTheHeadsetTeleportsNobody) {
     player.Tap(KeyCode::LeftAlt);
     EXPECT_THAT(head.Position(), IsNear(Eyes)) << "on the way back";
 
+    // Nor does a headset lost while its arc is out.
     player.PutOnHeadset();
     player.MoveHand({0, 1, 0});
     player.SetButton(XRButton::Primary, true);
@@ -146,6 +150,7 @@ TEST_F(PlayerRigTest, SwitchingWindowsOrLosingTheHeadsetTeleportsNobody) {
     Step(3);
     EXPECT_THAT(head.Position(), IsNear(Eyes));
 
+    // A tap of the key, on purpose, still teleports.
     player.Tap(KeyCode::LeftAlt);
     EXPECT_GT(head.Position().z, 3);
 }

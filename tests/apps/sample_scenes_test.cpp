@@ -67,6 +67,7 @@ protected:
 };
 
 TEST_F(SampleScenesTest, TheButtonsDropBallsIntoTheBasketAndABallFallsThroughTheHoop) {
+    // Each of the menu's buttons drops a ball of its own into the basket.
     OpenPlayArea();
     player.Click("New basketball");
     const SceneObject& menu = *world.ActiveScene().Roots().back()->FindByName("Spawn Menu");
@@ -83,6 +84,7 @@ TEST_F(SampleScenesTest, TheButtonsDropBallsIntoTheBasketAndABallFallsThroughThe
     EXPECT_EQ(balls[1]->Object().name, "Beach Ball");
     EXPECT_NEAR(balls[0]->GetTransform().Position().y, TableHeight + 0.12F, 0.02F);
 
+    // A ball let go above the ring falls through it to the ground.
     const Vector3 ring = world.ActiveScene().Roots().back()->FindByName("Ring")->GetTransform().Position();
     balls[0]->GetTransform().SetPosition(ring + Axis::Up);
     Step(400);
@@ -91,6 +93,7 @@ TEST_F(SampleScenesTest, TheButtonsDropBallsIntoTheBasketAndABallFallsThroughThe
 
 TEST_F(SampleScenesTest, TheMouseTakesAFireworkThatIsInViewAndFiresIt) {
     OpenPlayArea();
+    // A click on the box puts a firework in the hand, where the player can see it.
     TapOn(world.ActiveScene().Find<FireworksBox>()->GetTransform().Position(), MouseButton::Left);
     Step(2);
     const auto& firework = *Ref(peer.FindInSubtree<Firework>());
@@ -100,6 +103,7 @@ TEST_F(SampleScenesTest, TheMouseTakesAFireworkThatIsInViewAndFiresIt) {
     EXPECT_LT(eyes.PointToScreen(rocket).x, eyes.PictureSize().width);
     EXPECT_TRUE(Sees(Palette::Panel));
 
+    // A click on it fires it.
     TapOn(rocket, MouseButton::Left);
     Step(100);
     EXPECT_GT(firework.GetTransform().Position().y, 6);

@@ -82,18 +82,21 @@ protected:
 };
 
 TEST_F(ToysTest, AFireworkWaitsInTheHandThenRisesAndSparklesOnBothPeers) {
+    // Taken from its box, a firework waits in the hand without knocking the box away.
     const Vector3 inTheBox = ann.Where<FireworksBox>();
     ann.hand.GetTransform().SetLocalPosition(inTheBox);
     ann.Toy<FireworksBox>().Use(ann.hand);
     Step(25);
     EXPECT_THAT(ann.Where<FireworksBox>(), IsNear(inTheBox, 0.01F)) << "The firework knocked its box away.";
 
+    // Bob sees it in Ann's hand, unlit.
     ann.hand.GetTransform().SetLocalPosition(HandRest);
-    Sync();
+    Sync();  // Bob has the firework from here on: the poses that follow find his copy.
     FreezeAndSync();
     EXPECT_THAT(bob.Where<Firework>(), IsNear(HandRest));
     EXPECT_EQ(bob.Sparks<Firework>(), 0U);
 
+    // Lit, it rises on both peers alike, and sparkles on both.
     ann.Toy<Firework>().Use(ann.hand);
     Step(100);
     FreezeAndSync();
@@ -121,11 +124,13 @@ TEST_F(ToysTest, AFireworkRisesAlikeAtAnyFrameRateAndTheFloorStopsIt) {
     EXPECT_GT(slow, 6);
     EXPECT_NEAR(heightAfterTwoSeconds(144), slow, slow * 0.03F);
 
+    // Pointed down, it stops at the floor.
     ann.hand.GetTransform().SetLocalRotation(Euler(180, 0, 0));
     EXPECT_GT(heightAfterTwoSeconds(60), -0.05F);
 }
 
 TEST_F(ToysTest, ABallBouncesAndIsThrownCaughtAndThrownBack) {
+    // A ball dropped bounces.
     NetworkSpawner::Spawn(ann.client, ToyTemplates::Current().basketball);
     ASSERT_TRUE(Within(50, [&] { return ann.Where<SimpleBasketball>().y < 0.25F; }));
     EXPECT_TRUE(Within(50, [&] { return ann.Where<SimpleBasketball>().y > 0.7F; }));
@@ -135,6 +140,8 @@ TEST_F(ToysTest, ABallBouncesAndIsThrownCaughtAndThrownBack) {
         auto& ball = thrower.Toy<SimpleBasketball>();
         ball.Grasp(thrower.hand);
         Step();
+        // The first brings the thrower's poses to the watcher, which owns the ball no more and stops sending its own;
+        // the second brings the last of those it sent before, which would take the ball from the thrower.
         Sync();
         Sync();
         Step(10);
@@ -150,15 +157,19 @@ TEST_F(ToysTest, ABallBouncesAndIsThrownCaughtAndThrownBack) {
         EXPECT_TRUE(ball.owner);
         EXPECT_FALSE(watcher.Toy<SimpleBasketball>().owner);
     };
+    // Each catches the ball where it lies and throws it to the other side: the thrower owns it, and the watcher sees
+    // it where the thrower does.
     catchAndThrow(ann, bob, 4);
     catchAndThrow(bob, ann, -4);
     catchAndThrow(ann, bob, 2);
 }
 
 TEST_F(ToysTest, AFlareRestsInItsHolderUntilGraspedAndBurnsWhileUsed) {
+    // Bob's copy rests in its holder.
     Step(25);
     EXPECT_EQ(bob.Toy<SampleSimpleFlare>().GetTransform().LocalPosition(), Vector3());
 
+    // Grasped and used, it burns in Ann's hand for Bob too.
     auto& flare = ann.Toy<SampleSimpleFlare>();
     flare.Grasp(ann.hand);
     flare.Use(ann.hand);
@@ -167,6 +178,7 @@ TEST_F(ToysTest, AFlareRestsInItsHolderUntilGraspedAndBurnsWhileUsed) {
     EXPECT_THAT(bob.Where<SampleSimpleFlare>(), IsNear(HandRest));
     EXPECT_GT(bob.Sparks<SampleSimpleFlare>(), 0U);
 
+    // Let go, it falls to the floor and goes out on both peers.
     flare.UnUse(ann.hand);
     flare.Release(ann.hand);
     Sync();
@@ -209,6 +221,7 @@ TEST_F(ToysTest, AHeapOfOtherPeersToysGivesThePhysicsNothingToDo) {
 }
 
 TEST_F(ToysTest, TheMusicBoxIsCarriedDroppedAndSwitchedAndTheBalloonKeepsItsOffset) {
+    // Each use switches the music box's sound; it is carried in the hand, and falls when let go.
     SceneObject& box = AddMusicBox(ann.client.Object(), {3, 0, 0});
     auto& music = box.Require<AudioBox>();
     for (const bool playing : {true, false}) {
@@ -222,6 +235,7 @@ TEST_F(ToysTest, TheMusicBoxIsCarriedDroppedAndSwitchedAndTheBalloonKeepsItsOffs
     Step(50);
     EXPECT_LT(ann.Where<AudioBox>().y, 0.2F);
 
+    // A grasped balloon keeps its offset from the hand, and turns with it.
     SceneObject& balloon = AddBalloon(ann.client.Object(), {});
     balloon.GetTransform().SetLocalPose(HandRest + Axis::Forward, Euler(0, 10, 0));
     balloon.Require<FollowGraspable>().Grasp(ann.hand);

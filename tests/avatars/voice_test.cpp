@@ -38,10 +38,12 @@ TEST_F(VoipAvatars, AVoiceIsLouderInTheEarOnItsAvatarsSideAlsoAfterARebuild) {
     };
     EXPECT_GT(balanceAt(-1), 1.5F);
 
+    // Rebuilt as another avatar, Bob is still heard from where he stands, now on her right.
     AvatarsOf(bob).CreateLocalAvatar(second);
     Settle({&ann, &bob});
     EXPECT_LT(balanceAt(1), 1 / 1.5F);
 
+    // Ann's own avatar has no call, and she listens from its mouth.
     const auto& own = AvatarOf(ann, ann)->Object().Require<VoipAvatar>();
     EXPECT_EQ(own.PeerConnection(), nullptr);
     EXPECT_EQ(AvatarsOf(ann).ListeningPoint(), own.audioSourcePosition.Get());

@@ -56,13 +56,19 @@ protected:
 };
 
 TEST_F(RouterTest, AMessageReachesEveryObjectThatHasItsIdNow) {
+    const NetworkId elsewhere(3), stranger(4);
     Postbox &a = AddPostbox(), &twin = AddPostbox(), &late = AddPostbox();
-    late.id = NetworkId(3);
+    late.id = elsewhere;
+
+    // Only the postboxes at the usual id have the first message; the misaddressed ones and one too short for an
+    // address reach nobody.
     a.context.Send("one");
     a.context.Send(Postbox::UsualId, a.context.componentId + 1, "no such component");
-    a.context.Send(NetworkId(4), a.context.componentId, "no such object");
+    a.context.Send(stranger, a.context.componentId, "no such object");
     echo->Send(MessagePool::Shared().Rent(9));
     Step();
+
+    // The late postbox, at the usual id now, has the next one too.
     late.id = Postbox::UsualId;
     a.context.SendJson(NetworkId(2));
     Step();
@@ -80,6 +86,8 @@ TEST_F(RouterTest, OneBufferGoesToEveryConnectionAndKeepsAnAddressItHas) {
     message.SetObjectId(NetworkId(1, 0));
     message.SetComponentId(2);
     const NetworkContext context = AddPostbox().context;
+
+    // Both connections are given the one buffer, with the address it was given, and the pool has it back after.
     context.Send(std::move(message));
 
     EXPECT_EQ(&*echo->queue.at(0), &*second->queue.at(0));
@@ -87,6 +95,7 @@ TEST_F(RouterTest, OneBufferGoesToEveryConnectionAndKeepsAnAddressItHas) {
     Step();
     EXPECT_EQ(MessagePool::Shared().RentedCount(), rentedBefore);
 
+    // Each connection is disposed of with the router, though the first to go throws.
     router.Object().DestroyNow();
     EXPECT_TRUE(echo->disposed && second->disposed);
 
@@ -117,10 +126,12 @@ TEST_F(RouterTest, ALaterComponentReplacesAnEarlierAndADestroyedOnePausesTheDrai
     const NetworkContext context = NetworkScene::Register(first);
     NetworkScene::Register(second);
     EXPECT_EQ(context.networkObject->Id(), router.Id());
+    // Of two components at one address, the one registered later has the message.
     context.Send("");
     Step();
     EXPECT_THAT((std::array{first.count, second.count}), ElementsAre(0, 1));
 
+    // A message for the destroyed one stops the drain for this frame; what comes behind it waits for the next.
     second.DestroyNow();
     context.Send("");
     context.Send("");
@@ -142,11 +153,14 @@ TEST_F(RouterTest, ThereIsOneRootRouterAndOthersServeTheirSubtrees) {
     });
     Passenger &inside = peer.AddChild("inside").Add<Passenger>(), &beside = holder.AddChild("beside").Add<Passenger>();
     Step();
+    // A second root router goes, and so does the second on one object; a component is served by its subtree's.
     EXPECT_FALSE(duplicate);
     EXPECT_THAT(peer.FindAll<NetworkScene>(), ElementsAre(NetworkScene::FindNetworkScene(inside)));
     EXPECT_EQ(NetworkScene::FindNetworkScene(beside), &router);
     EXPECT_THROW(NetworkScene::Register(beside), std::logic_error);
 
+    // With the root router gone, the one left stands in for it, though none registers outside its subtree, until a
+    // new root comes.
     router.Object().DestroyNow();
     EXPECT_EQ(NetworkScene::FindNetworkScene(beside), peer.Find<NetworkScene>());
     EXPECT_THROW(NetworkScene::Register(AddObject("alone").Add<Passenger>()), std::logic_error);

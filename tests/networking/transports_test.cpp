@@ -261,6 +261,7 @@ TEST_F(TransportsTest, AConnectionManagerGivesItsRouterOnePeerAFrame) {
     const auto uris = hub.Require<ConnectionManager>().PublicUris();
     ASSERT_EQ(uris.size(), 1U);
 
+    // Three peers call at once, and the hub lets them in one a frame, as it speaks in three frames.
     std::vector<Postbox*> peers;
     AddObject("peers", [&](SceneObject& holder) {
         for (int i = 0; i < 3; ++i) {
@@ -281,8 +282,10 @@ TEST_F(TransportsTest, AConnectionManagerGivesItsRouterOnePeerAFrame) {
     }));
     std::size_t heard = 0;
     for (const Postbox* peer : peers) heard += std::ranges::count(peer->received, "frame");
-    EXPECT_LE(heard, 3U + 2 + 1);
+    const std::size_t mostHeard = 3 + 2 + 1;  // The first peer in for all three frames, the next for two, the last one.
+    EXPECT_LE(heard, mostHeard);
 
+    // Gone, the hub gives its port back.
     hub.DestroyNow();
     EXPECT_NO_THROW(TCPServer(Local, uris.front().listen_on_port));
 }
@@ -366,6 +369,7 @@ TEST_F(TransportsTest, AWebSocketReadsAnyFragmentsAndSendsOnOnceReceivingHasEnde
         std::pair{"die", "cannot send, the connection has failed"},
     };
     for (const auto& [ending, refusal] : endings) {
+        // The echo comes back whole however the server fragments it, up to the server's last deed.
         const auto connection = Connections::Resolve(server);
         for (const char* text : {"", "split", "double", ending}) Send(*connection, text);
         for (const char* text : {"", "split", "double", "double"}) EXPECT_EQ(Await(*connection), text);
@@ -375,6 +379,7 @@ TEST_F(TransportsTest, AWebSocketReadsAnyFragmentsAndSendsOnOnceReceivingHasEnde
             EXPECT_THAT(awaitErrors(1), ElementsAre(HasSubstr(ending == "huge"s ? "no message may hold" : "ws://")));
         }
 
+        // What is sent after is heard, or refused with one line; either way nothing more is received.
         Send(*connection, ending + " and more"s);
         if (*refusal == '\0') {
             echoServer->AwaitLine("huge and more");
@@ -385,6 +390,7 @@ TEST_F(TransportsTest, AWebSocketReadsAnyFragmentsAndSendsOnOnceReceivingHasEnde
         }
         EXPECT_FALSE(connection->Receive());
 
+        // Disposed, it ends, and takes nothing more to send.
         connection->Dispose();
         ASSERT_TRUE(WaitUntil([&] { return connection->HasEnded(); }));
         EXPECT_THROW(Send(*connection, "late"), std::logic_error);

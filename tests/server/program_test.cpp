@@ -53,7 +53,7 @@ TEST_F(ServerProgramTest, NewRoomsGetTheIceServersWhichAreNeverLogged) {
     CreateRoom(peer, "Study");
     EXPECT_EQ(peer.Room()["ice-servers"], json);
     peer.Leave();
-    Settle({&peer});
+    Settle({&peer});  // The server has handled the leaving, and logged it.
     EXPECT_THAT(program->Output(),
                 testing::AllOf(HasSubstr("joined room \"Study\""), HasSubstr("left room \"Study\""),
                                testing::Not(HasSubstr("hunter2")), testing::Not(HasSubstr("Every peer will skip"))));
@@ -117,6 +117,7 @@ TEST_F(ServerProgramTest, AStoppedServerShowsANoticeAndAnotherSessionEndsTheStay
     RoomClient& peer = AddClient();
     CreateRoom(peer);
 
+    // Stopped past the heartbeat's patience, the server is shown as lost; going on, it is found again, room and all.
     program->Signal(SIGSTOP);
     Step(3, 6s);
     ASSERT_TRUE(notice);
@@ -124,6 +125,7 @@ TEST_F(ServerProgramTest, AStoppedServerShowsANoticeAndAnotherSessionEndsTheStay
     ASSERT_TRUE(StepUntil([&] { return notice->Deleted(); }));
     EXPECT_TRUE(peer.JoinedRoom());
 
+    // A second session of the client ends its stay in the room.
     peer.Connect(TcpAddress());
     peer.Ping();
     EXPECT_TRUE(StepUntil([&] { return !peer.JoinedRoom(); }));
@@ -134,6 +136,7 @@ TEST_F(ServerProgramTest, MemoryFollowsTheBytesThatCameAndNotTheLengthAnnounced)
     RoomClient& peer = AddClient();
     CreateRoom(peer);
     const std::int64_t before = ProcessUsage::Of(program->Id()).residentBytes;
+    // A hundred rogues each announce 16 MiB and send a few bytes: the server holds only what came.
     std::list<RawPeer> rogues;
     for (int i = 0; i < 100; ++i) rogues.emplace_back(address).Write(std::string_view("\0\0\0\1 and no more", 16));
     CreateRoom(AddClient());
@@ -179,6 +182,8 @@ TEST_F(ServerProgramTest, RunningOutOfDescriptorsNeitherEndsNorSpinsIt) {
     passerBy.Object().DestroyNow();
     ASSERT_TRUE(StepUntil([&] { return early.Peers().empty(); }));
 
+    // A crowd of more than the descriptors allow: the server says so, uses next to no time while it waits, and still
+    // answers its peer.
     std::list<RawPeer> crowd;
     for (int i = 0; i < 40; ++i) crowd.emplace_back(address);
     program->AwaitLine("Cannot accept more peers");
@@ -188,6 +193,7 @@ TEST_F(ServerProgramTest, RunningOutOfDescriptorsNeitherEndsNorSpinsIt) {
     EXPECT_LT(ProcessUsage::Of(program->Id()).processorTime - before, 100ms);
     Settle({&early});
 
+    // Once the crowd has gone, a newcomer gets in.
     crowd.clear();
     Join(AddClient(), early);
 }

@@ -75,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(, EitherTransportTest, testing::Bool(),
                          [](auto test) { return test.param ? "WebSocket" : "Tcp"; });
 
 TEST_P(EitherTransportTest, RoomsAreCreatedFoundJoinedAndLeft) {
+    // Anyone finds a listed room; an unlisted one, only by its code.
     CreateRoom(host, "Listed", true);
     CreateRoom(other, "Unlisted");
     const std::string unlistedCode = other.Room().JoinCode();
@@ -82,6 +83,8 @@ TEST_P(EitherTransportTest, RoomsAreCreatedFoundJoinedAndLeft) {
     EXPECT_THAT(Discover(guest), ElementsAre("Listed"));
     EXPECT_THAT(Discover(guest, unlistedCode), ElementsAre("Unlisted"));
 
+    // A wrong code is rejected and leaves the guest where it was; a uuid leads to its room, and the room left empty
+    // is gone.
     Join(guest, host);
     std::optional<Rejection> rejection;
     guest.OnJoinRejected.AddListener([&](const Rejection& received) { rejection = received; });
@@ -92,6 +95,8 @@ TEST_P(EitherTransportTest, RoomsAreCreatedFoundJoinedAndLeft) {
     EXPECT_EQ(guest.Peers().size(), 2U);
     EXPECT_THAT(Discover(guest, unlistedCode), IsEmpty());
 
+    // An unknown uuid makes a room of that uuid, a member joining its own room stays in it, and a peer that leaves is
+    // in none: each is alone again.
     const Guid unknown = Guid::New();
     guest.Join(unknown);
     host.Join(host.Room().JoinCode());
@@ -104,6 +109,7 @@ TEST_P(EitherTransportTest, RoomsAreCreatedFoundJoinedAndLeft) {
 }
 
 TEST_P(EitherTransportTest, PropertiesAndBlobsReachALateJoinerAndGoWithTheRoom) {
+    // A member's properties and blob are kept; a blob from outside the room is not.
     Gather({&host, &guest});
     const std::string room = host.Room().UUID();
     const std::string text(100'000, 'b');
@@ -115,12 +121,14 @@ TEST_P(EitherTransportTest, PropertiesAndBlobsReachALateJoinerAndGoWithTheRoom) 
     EXPECT_EQ(ReadBlob(other, room, blob), text);
     EXPECT_EQ(ReadBlob(other, room, intruder), "");
 
+    // A late joiner finds them all.
     Join(other, host);
     for (RoomClient* peer : {&host, &other}) {
         EXPECT_EQ((*peer->FindPeer(guest.Me().UUID()))["name"], "Ada");
         EXPECT_EQ(peer->Room()["topic"], "ships");
     }
 
+    // When the last member has gone, so has the blob.
     guest.Object().DestroyNow();
     ASSERT_TRUE(StepUntil([&] { return host.Peers().size() == 1; }));
     host.Leave();
@@ -133,6 +141,8 @@ TEST_P(EitherTransportTest, MessagesReachTheRestOfTheRoomWholeAndInOrder) {
     RoomClient &stranger = AddClient(), &roomless = AddClient();
     CreateRoom(stranger);
     Gather({&host, &guest, &other});
+
+    // Messages of sizes from nothing to 2 MB, and one from a peer in no room.
     std::vector<std::string> sent;
     for (std::size_t length = 0; length < 2'000'000; length += 1 + length / 8) {
         PostboxOf(guest).context.Send(sent.emplace_back(length, static_cast<char>(sent.size())));
@@ -140,6 +150,7 @@ TEST_P(EitherTransportTest, MessagesReachTheRestOfTheRoomWholeAndInOrder) {
     PostboxOf(roomless).context.Send("unheard");
     Settle({&host, &guest, &other, &stranger, &roomless});
 
+    // The rest of the room has each, in order; the sender and another room's peer have none.
     for (const RoomClient* peer : {&host, &other}) EXPECT_TRUE(PostboxOf(*peer).received == sent);
     for (const RoomClient* peer : {&guest, &stranger}) EXPECT_THAT(PostboxOf(*peer).received, IsEmpty());
 }
@@ -150,9 +161,12 @@ TEST_F(StandaloneServerTest, AForeignWebSocketPeerSharesARoom) {
     ChildProcess foreign({"/usr/bin/python3", VORN_FOREIGN_PEER, WebSocketAddress().send_to_port, host.Room().UUID()});
     ASSERT_TRUE(StepUntil([&] { return host.FindPeer("foreign") != nullptr; })) << foreign.Output();
 
+    // The foreign peer echoes each message, and leaves at "bye". Each message makes a WebSocket payload at a bound of
+    // the three ways to give its length.
     std::vector<std::string> sent;
+    const std::size_t frameHeader = 14;  // Its length, object id and component id.
     for (const std::size_t frame : {125, 126, 65'535, 65'536})
-        PostboxOf(host).context.Send(sent.emplace_back(frame - 14, 'x'));
+        PostboxOf(host).context.Send(sent.emplace_back(frame - frameHeader, 'x'));
     PostboxOf(host).context.Send("bye");
     ASSERT_TRUE(StepUntil([&] { return host.Peers().empty(); }));
     EXPECT_TRUE(PostboxOf(host).received == sent);
@@ -167,22 +181,26 @@ TEST_F(StandaloneServerTest, AConnectionSpeaksOnlyForItself) {
     defaced.name = "Defaced";
     defaced.uuid = victim.Room().UUID();
 
+    // Outside the room, the rogue can neither change it nor join as the victim, nor under the victim's network id.
     RawPeer rogue(TcpAddress());
     rogue.Request({"UpdateRoom", defaced});
     rogue.Request({"Join", JoinRequest{.uuid = victim.Room().UUID(), .peer = victimRecord}});
     rogue.Request({"Join", JoinRequest{.uuid = victim.Room().UUID(), .peer = {"borrower", victimRecord.networkId}}});
+
+    // Inside, it can change no other room, take no other record, and send nothing that passes for the server's.
     rogue.Join(victim.Room());
     defaced.uuid = "another room";
     rogue.Request({"UpdateRoom", defaced});
     rogue.Request({"UpdatePeer", PeerInfo{"someone else", rogue.record.networkId}});
     rogue.Request({"UpdatePeer", PeerInfo{rogue.record.uuid, victimRecord.networkId}});
-    rogue.Write(Frame(victimRecord.networkId, 1, ToJson(Message("UpdateRoom", defaced))));
+    rogue.Write(Frame(victimRecord.networkId, RoomServerComponentId, ToJson(Message("UpdateRoom", defaced))));
     Witness(rogue, victim);
     EXPECT_EQ(victim.Room().Name(), "Intact");
     EXPECT_EQ(victim.Peers().size(), 1U);
     EXPECT_EQ(log.Count(": refused "), 5);
     EXPECT_EQ(log.Count("A peer with that network id is already in the room."), 1);
 
+    // Leaving in the victim's name takes out only the rogue.
     rogue.Request({"Leave", LeaveRequest{victimRecord}});
     ASSERT_TRUE(StepUntil([&] { return victim.Peers().empty(); }));
     EXPECT_TRUE(victim.JoinedRoom());
@@ -196,6 +214,7 @@ TEST_F(StandaloneServerTest, AnUnknownUuidWithAKnownCodeJoinsThatCodesRoom) {
     guest.Request({"Join", join});
     EXPECT_EQ(Await(guest, "SetRoom").Args<SetRoom>().room.uuid, host.Room().UUID());
 
+    // With a wrong code, the same uuid is rejected rather than made a room of.
     guest.Request({"Join", JoinRequest{.uuid = join.uuid, .joincode = "wrong", .peer = guest.record}});
     EXPECT_EQ(Await(guest, "Rejected").Args<RejectedArgs>().joinArgs.joincode, "wrong");
 }
@@ -206,6 +225,8 @@ TEST_F(StandaloneServerTest, ARejoinThatChangesTheRecordShowsTheRestOfTheRoom) {
     RawPeer guest(TcpAddress());
     guest.Join(host.Room());
     Await(guest, "SetRoom");
+
+    // Joining again with a name, the guest is shown the room with its new record, and so is the host.
     guest.record.properties.Set("name", "Ada");
     guest.Join(host.Room());
     EXPECT_TRUE(Await(guest, "SetRoom").Args<SetRoom>().peers.back() == guest.record);
@@ -219,6 +240,8 @@ TEST_F(StandaloneServerTest, BadRequestsAndOversizedRecordsAreRefused) {
     RawPeer rogue(TcpAddress());
     rogue.Join(witness.Room());
 
+    // Each request that is not JSON, not of its type's shape, or bears a record above its bound is refused, and none
+    // ends the connection; nor do the empty frame and the one too short for an address behind each.
     PeerInfo fatPeer = rogue.record;
     fatPeer.properties.Set("fat", std::string(1 << 20, 'x'));
     RoomInfo fatRoom;
@@ -227,12 +250,13 @@ TEST_F(StandaloneServerTest, BadRequestsAndOversizedRecordsAreRefused) {
     for (const std::string& request : {""s, "\xFF"s, std::string(10'000, '['), R"({"type":"Join","args":"[]"})"s,
                                        ToJson(Message("UpdatePeer", fatPeer)), ToJson(Message("UpdateRoom", fatRoom)),
                                        ToJson(Message("Join", JoinRequest{.peer = fatPeer}))}) {
-        rogue.Write(Frame(RoomServerObjectId, 1, request) + "\0\0\0\0\3\0\0\0abc"s);
+        rogue.Write(Frame(RoomServerObjectId, RoomServerComponentId, request) + "\0\0\0\0\3\0\0\0abc"s);
     }
     Witness(rogue, witness);
     EXPECT_EQ(log.Count(": refused a request"), 7);
     EXPECT_FALSE(witness.Room()["fat"] || (*witness.Peers().at(0))["fat"]);
 
+    // Blobs of 13 MiB pass the budget of a room's blobs only at the fifth uuid: one that replaces another adds nothing.
     for (const char* uuid : {"1", "2", "3", "4", "4", "5"}) {
         rogue.Request({"SetBlob", Blob{witness.Room().UUID(), uuid, std::string(13 << 20, 'x')}});
         Witness(rogue, witness);
@@ -244,6 +268,7 @@ TEST_F(StandaloneServerTest, BadRequestsAndOversizedRecordsAreRefused) {
 TEST_F(StandaloneServerTest, AHostileLengthEndsOnlyItsConnection) {
     RoomClient& witness = AddClient();
     CreateRoom(witness);
+    // A length below nothing and one above the longest message each end the connection that sent it, and only that.
     for (const std::string& length : {"\xFF\xFF\xFF\xFF"s, "\1\0\0\1"s}) {
         RawPeer rogue(TcpAddress());
         rogue.Join(witness.Room());
@@ -251,6 +276,7 @@ TEST_F(StandaloneServerTest, AHostileLengthEndsOnlyItsConnection) {
         rogue.Write(length);
         ASSERT_TRUE(StepUntil([&] { return witness.Peers().empty(); }));
     }
+    // So does a room frame where a WebSocket handshake belongs.
     RawPeer confused(WebSocketAddress());
     confused.Join(witness.Room());
     EXPECT_TRUE(StepUntil([&] { return log.Count(": dropped, since") == 3; }));
@@ -260,6 +286,8 @@ TEST_F(StandaloneServerTest, PastTheBudgetOfAllUnfinishedMessagesTheLargestGoesA
     StartServer({.budgets = {.unfinishedBytes = 7 << 20}});
     RoomClient& host = AddClient();
     CreateRoom(host);
+    // Three senders begin messages of 5 MiB. Together, what has come of them passes the budget: the one furthest on
+    // goes.
     std::list<RawPeer> senders;
     std::vector<std::string> payloads, frames;
     const std::vector<std::size_t> beginnings{4 << 20, 2 << 20, 3 << 19};
@@ -292,6 +320,7 @@ TEST_F(StandaloneServerTest, TheBlobsOfAllRoomsHaveOneBudget) {
     const std::string kept = first.SetBlob(first.Room().UUID(), std::string(2 << 20, 'a'));
     // The two clients' messages may reach the server in either order: the first's blob must be there before the rest.
     Settle({&first});
+    // In the second room, a blob that fits in what the first left is kept, and the next one is refused.
     const std::string small = second.SetBlob(second.Room().UUID(), std::string(1 << 19, 'b'));
     const std::string refused = second.SetBlob(second.Room().UUID(), std::string(1 << 20, 'c'));
     Settle({&first, &second});
@@ -299,6 +328,7 @@ TEST_F(StandaloneServerTest, TheBlobsOfAllRoomsHaveOneBudget) {
     EXPECT_EQ(ReadBlob(second, second.Room().UUID(), refused), "");
     EXPECT_EQ(log.Count("refused a blob that would take the blobs of all rooms' above 3 MiB"), 1);
 
+    // A room that ends gives its blobs' share back.
     const std::string firstRoom = first.Room().UUID();
     first.Leave();
     Settle({&first});
@@ -331,12 +361,15 @@ TEST_F(StandaloneServerTest, EachBreachOfTheWebSocketProtocolEndsItsConnectionWi
         EXPECT_TRUE(StepUntil([&] { return log.Count("broke the WebSocket protocol: ") == lines; })) << lines;
         ++lines;
     }
+    // One thread serves every connection: by the time it has answered the witness, it has gone past the last breaker,
+    // and a second line for any of them would stand in the log.
     Settle({&witness});
     EXPECT_EQ(log.Count("broke the WebSocket protocol: "), std::ssize(frames));
 }
 
 TEST_F(StandaloneServerTest, ConnectionsThatNeverFinishTheHandshakeOrNeverSpeakAreClosed) {
     StartServer({.handshakeLimit = 100ms, .firstMessageLimit = 300ms});
+    // One stalls in its handshake, one after it, and one on TCP never says a word; the real peers meanwhile meet.
     RawPeer halfShaken(WebSocketAddress()), silentOverWebSocket(WebSocketAddress()), silentOverTcp(TcpAddress());
     halfShaken.Write("GET / HTTP/1.1\r\n");
     silentOverWebSocket.Write(
@@ -347,6 +380,7 @@ TEST_F(StandaloneServerTest, ConnectionsThatNeverFinishTheHandshakeOrNeverSpeakA
     EXPECT_TRUE(StepUntil([&] { return log.Count("dropped, since") == 3; }));
     EXPECT_EQ(log.Count("did not finish its WebSocket handshake in time"), 1);
     EXPECT_EQ(log.Count("sent no whole message in time"), 2);
+    // All the server has sent has arrived: had it dropped the guest too, the host would know.
     Settle({&host, &guest});
     EXPECT_EQ(host.Peers().size(), 1U);
 }
@@ -358,6 +392,8 @@ TEST_F(StandaloneServerTest, AReaderThatFallsBehindIsDroppedAndNobodyElseLosesAM
     deaf.Join(sender.Room());
     ASSERT_TRUE(StepUntil([&] { return reader.Peers().size() == 2; }));
 
+    // The deaf peer reads nothing. The sender's megabytes pile up before it until it is dropped, and the reader has
+    // each of them meanwhile.
     const std::string megabyte(1 << 20, 'x');
     int sent = 0;
     for (; reader.Peers().size() == 2 && sent < 100; ++sent) {
@@ -371,6 +407,8 @@ TEST_F(StandaloneServerTest, AReaderThatFallsBehindIsDroppedAndNobodyElseLosesAM
 TEST_F(StandaloneServerTest, SwollenRoomsCannotCrowdOthersOutOfTheListing) {
     RoomClient& host = AddClient();
     CreateRoom(host, "Modest", true);
+    // Six rogues list rooms whose names swell to nearly 1 MB in JSON. The listing stays within its bound, and the
+    // modest room keeps its place in it.
     const std::string swollen(160'000, '\1');  // Six times as long in JSON.
     std::list<RawPeer> rogues;
     for (int i = 0; i < 6; ++i) {
@@ -385,6 +423,8 @@ TEST_F(StandaloneServerTest, SwollenRoomsCannotCrowdOthersOutOfTheListing) {
 TEST_F(StandaloneServerTest, SwollenPeersAreBoundedTogetherAndKeepNobodyOut) {
     RoomClient &host = AddClient(), &guest = AddClient();
     CreateRoom(host);
+    // Four rogues' records of nearly 1 MiB fill the room's bound for records: the fifth's is refused, as an update and
+    // as a join.
     std::list<RawPeer> rogues;
     for (int i = 0; i < 5; ++i) {
         RawPeer& rogue = rogues.emplace_back(TcpAddress());
@@ -398,6 +438,7 @@ TEST_F(StandaloneServerTest, SwollenPeersAreBoundedTogetherAndKeepNobodyOut) {
     Witness(rogues.back(), host);
     EXPECT_EQ(log.Count("refused a join"), 1);
 
+    // An ordinary record gets in all the same, though it is larger than what is left.
     guest.Me().Set("name", std::string(800, 'x'));
     Join(guest, host);
 }
@@ -428,11 +469,13 @@ TEST_F(StandaloneServerTest, ASilentPeerLeavesItsRoomAndMayJoinAgain) {
     StartServer({.silenceLimit = 1500ms});
     RoomClient &awake = AddClient(), &sleeper = AddClient();
     Gather({&awake, &sleeper});
+    // Disabled, the sleeper pings no more: the server drops it as silent, and each is out of the other's sight.
     sleeper.SetEnabled(false);
     ASSERT_TRUE(StepUntil([&] {
         awake.Ping();
         return !sleeper.JoinedRoom() && awake.Peers().empty();
     }));
+    // Awake again, it joins as anyone would.
     sleeper.SetEnabled(true);
     Join(sleeper, awake);
 }

@@ -29,6 +29,7 @@ TEST_F(SystemTest, ThreeHeadlessPeersTalkAndOneCollectsEveryonesLogs) {
         }
         return std::string();
     };
+    // Each calls the other two, and the first collects the records of all six calls.
     ASSERT_TRUE(WaitUntil([&] {
         const auto inTwoCalls = [](const ChildProcess* peer) {
             return CountOf(peer->Output(), "Peer connection state change to connected.") == 2;
@@ -45,6 +46,7 @@ TEST_F(SystemTest, ThreeHeadlessPeersTalkAndOneCollectsEveryonesLogs) {
     ExpectCleanEnd(*peers[2]);
     EXPECT_TRUE(WaitUntil([&] { return CountOf(peers[0]->Output(), " left the room.\n") == 1; }));
 
+    // The other two end as cleanly, and the collected log has the waking of all three, though the console stays quiet.
     for (ChildProcess* peer : {peers[0], peers[1]}) ExpectCleanEnd(*peer);
     const auto records = FromJson<std::vector<Record>>(logFile());
     EXPECT_EQ(std::ranges::count(records, "Awake", &Record::event), 3);

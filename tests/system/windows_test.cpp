@@ -61,6 +61,7 @@ TEST_F(SystemTest, TwoWindowsMeetThroughTheMenuAndOneWalksIntoTheOthersView) {
     User bob;
     const std::array programs{&Launch("ann", {}, ann.display.Environment()),
                               &Launch("bob", {}, bob.display.Environment())};
+    // Each sees the start scene, and opens the menu.
     ann.SitDownAt(*programs[0]);
     bob.SitDownAt(*programs[1]);
     for (const User* user : {&ann, &bob}) {
@@ -68,6 +69,7 @@ TEST_F(SystemTest, TwoWindowsMeetThroughTheMenuAndOneWalksIntoTheOthersView) {
         user->display.Xdotool({"key", "Tab"});
     }
 
+    // Ann makes a room, Bob finds it and joins it, and both are back in the scene.
     ASSERT_TRUE(ann.Clicks(NewRoomButton) && ann.Clicks(CreateButton) && ann.Sees(LeaveButton));
     ASSERT_TRUE(ann.Clicks(CloseButton));
     ASSERT_TRUE(bob.Clicks(BrowseButton) && bob.Clicks(JoinButton));

@@ -45,6 +45,7 @@ TEST_F(VoipConnectionTest, ACallReportsItsStatesAndTellsItsChatterFromItsNews) {
     EXPECT_EQ(call.connection->GetIceConnectionState(), IceConnectionState::connected);
     EXPECT_EQ(log.Count("STUN BindingRequest received from 127.0.0.1:"), 1);
 
+    // What is left of the log once its chatter is gone is the news of the call.
     auto news = log.Take(Log::Level::Information);
     std::erase_if(news, IsLogChatter);
     EXPECT_THAT(news, UnorderedElementsAre("Got remote SDP, type answer", "ICE connection state change to checking.",
@@ -52,6 +53,7 @@ TEST_F(VoipConnectionTest, ACallReportsItsStatesAndTellsItsChatterFromItsNews) {
                                            "ICE connection state change to connected.",
                                            "Peer connection state change to connected."));
 
+    // Hung up, the call is closed at the other end too.
     call.connection->Object().Destroy();
     EXPECT_TRUE(StepUntil([&] { return party.Is(RtcConnectionState::Closed); }));
 }
@@ -130,14 +132,16 @@ TEST_F(VoipConnectionTest, TheAdapterLearnsWhereTheVoiceIsFromTheListeningPoint)
     auto& connection = peer.Add<VoipPeerConnection>();
     const auto place = [&] { connection.SetRemotePeerPosition({5, 0, 0}, Euler(0, 90, 0) * Euler(30, 0, 0)); };
 
+    // Before its set-up, with no ears, and with ears that have no listening point, it tells the adapter nothing.
+    const Messaging::NetworkId callId(1, 2);
     place();
-    connection.Setup(Messaging::NetworkId(1, 2), "them", true, {}, microphone, peer.Add<VoipAudioSourceOutput>(),
-                     std::move(adapter));
+    connection.Setup(callId, "them", true, {}, microphone, peer.Add<VoipAudioSourceOutput>(), std::move(adapter));
     place();
     auto& ears = peer.AddChild("Ears").Add<Ears>();
     place();
     EXPECT_THAT(poses, IsEmpty());
 
+    // From a listening point that is moved, turned and scaled, the voice is where it stands to that point.
     Transform& point = ears.GetTransform();
     point.SetPosition({1, 0, 0});
     point.SetRotation(Euler(0, 90, 0));

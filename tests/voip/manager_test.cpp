@@ -60,11 +60,13 @@ TEST_F(VoipManagerTest, ThreePeersHearTheOthersButNotThemselvesAndOneLeavesAndRe
     RoomClient& a = AddSpeaker(400);
     RoomClient& b = AddSpeaker(700);
     RoomClient& c = AddSpeaker(1100);
+    // Each of three hears the other two, and not itself.
     Gather({&a, &b, &c});
     EXPECT_TRUE(PlaysOnly(a, {700, 1100}));
     EXPECT_TRUE(PlaysOnly(b, {400, 1100}));
     EXPECT_TRUE(PlaysOnly(c, {400, 700}));
 
+    // One who leaves is heard no more, and keeps no connection, nor is one kept for it.
     const NetworkId before = Ref(ConnectionOf(a, c))->Id();
     c.Leave();
     EXPECT_TRUE(PlaysOnly(a, {700}));
@@ -72,6 +74,7 @@ TEST_F(VoipManagerTest, ThreePeersHearTheOthersButNotThemselvesAndOneLeavesAndRe
     EXPECT_THAT(ConnectionsOf(a), ElementsAre(ConnectionOf(a, b)));
     EXPECT_THAT(ConnectionsOf(c), IsEmpty());
 
+    // Back, it is heard again over new connections.
     Join(c, a);
     EXPECT_TRUE(HearEachOther(a, c));
     EXPECT_TRUE(HearEachOther(b, c));
@@ -84,6 +87,7 @@ TEST_F(VoipManagerTest, TheNewcomerAsksAndConnectionsAreAnnouncedReplayedAndReco
     SceneObject& recorder = AddObject("Log", [](SceneObject& object) { object.Add<Logging::LogManager>(); });
     auto& collector = recorder.Add<Logging::LogCollector>();
     std::vector<VoipPeerConnection*> announced;
+    // A listener before the meeting hears of the host's connection, and one after it, of the guest's, replayed.
     const auto note = [&](VoipPeerConnection& connection) { announced.push_back(&connection); };
     VoipPeerConnectionManager::GetPeerConnectionAsync(host, guest.Me().UUID(), note);
     VoipPeerConnectionManager::GetPeerConnectionAsync(host, "someone else", note);
@@ -97,6 +101,7 @@ TEST_F(VoipManagerTest, TheNewcomerAsksAndConnectionsAreAnnouncedReplayedAndReco
     EXPECT_EQ(announced[0]->Object().name, "Voip Peer Connection " + guest.Me().UUID());
     EXPECT_EQ(announced[0]->Object().Child(0).name, "Voip Audio Output + " + guest.Me().UUID());
 
+    // The asking and both ends' making of the connection are in the records.
     collector.StartCollection();
     Step(2);
     const std::string records = ReadFile(*std::filesystem::directory_iterator(dataDirectory.Path()));
@@ -115,6 +120,7 @@ TEST_F(VoipManagerTest, OfTwoRequestsThatCrossTheOneOfTheLowerUuidWins) {
         voices.Speaking(Tone(tones[peer] = hertz))(peer->Object());
     }
     Step();
+    // Both ask at once, as if each had just joined: one connection is made, its polite end the higher uuid's.
     for (RoomClient* peer : {&a, &b}) peer->OnJoinedRoom.Raise(peer->Room());
 
     ASSERT_TRUE(HearEachOther(a, b));
@@ -130,9 +136,13 @@ TEST_F(VoipManagerTest, RequestsForStrangersOrForPeersAlreadyConnectedAreIgnored
     ASSERT_TRUE(HearEachOther(a, b));
     const NetworkId id = ConnectionOf(a, b)->Id();
 
+    // Each asks the other for a connection for a stranger, for the one it asks, and for itself: the first two are not
+    // in the room, the last is connected already, and the one connection stands.
+    const Messaging::ComponentId managerId =
+        Messaging::ComponentIdExtensions::GetComponentId<VoipPeerConnectionManager>();
     for (const auto& [from, to] : {std::pair{&a, &b}, {&b, &a}}) {
         const Messaging::NetworkContext sender{.scene = from->Object().Require<Messaging::NetworkScene>(),
-                                               .componentId = 50};
+                                               .componentId = managerId};
         for (const std::string& uuid : {std::string("stranger"), to->Me().UUID(), from->Me().UUID()}) {
             sender.SendJson(to->Me().NetworkObjectId(),
                             VoipPeerConnectionManager::Message{"RequestPeerConnection", NetworkId::Unique(), uuid});
@@ -159,6 +169,7 @@ TEST_F(RelayedVoipTest, TheRoomNamesTheRelayAndABadValueLeavesTheListAsItWas) {
     Gather({&a, &b});
     EXPECT_TRUE(HearEachOther(a, b));
 
+    // A bad list in the room leaves the list as it was: the relay still serves, and its password is never logged.
     b.Leave();
     a.Room().Set("ice-servers", R"({"servers":[{"uri":7,"password":"open-sesame"}]})");
     Settle({&a, &b});

@@ -76,6 +76,7 @@ TEST_F(SpeechTest, WordsSpokenIntoOneProcessComeOutOfAnother) {
         return WaitUntil(listenedLongEnough) && Contains(Envelope(heard, IAudioOutput::SampleRate), said);
     };
     listenersDevices.Take();
+    // The listener hears the words, and the speaker does not.
     ASSERT_TRUE(WaitUntil(comesThrough, 3 * Patience)) << speaker.Output() << listener.Output();
     EXPECT_LT(Loudness(speakersDevices.Take().left), 0.001F) << "The speaker must not hear their own voice.";
 }
@@ -95,8 +96,9 @@ TEST_F(SpeechTest, APeerAskedForMoreVoicesThanItCanHoldRefusesTheRestAndKeepsThe
     Voices voices(world, LoopbackOnly());
     PulseServer devices;
     const Guid room = Guid::New();
-    // Enough for some connections, and too few for the limit of them.
-    ChildProcess crowded({VORN_VOICE_PEER, TcpAddress().send_to_port, room.ToString(), "110"},
+    // A voice peer in a room with Ann, its descriptors enough for some connections, and too few for the limit of them.
+    const std::string descriptors = "110";
+    ChildProcess crowded({VORN_VOICE_PEER, TcpAddress().send_to_port, room.ToString(), descriptors},
                          devices.ClientEnvironment());
     RoomClient& ann = AddPeer("Ann", voices.Speaking(Tone(400)));
     ann.Join(room);
@@ -105,14 +107,18 @@ TEST_F(SpeechTest, APeerAskedForMoreVoicesThanItCanHoldRefusesTheRestAndKeepsThe
     const auto annsConnection = [&] { return VoipPeerConnectionManager::GetPeerConnection(ann, peer->UUID()); };
     ASSERT_TRUE(StepUntil([&] { return isConnected(annsConnection()); })) << crowded.Output();
 
+    // A hundred strangers each ask it for a connection. It refuses those past its limit, one line each, runs short of
+    // descriptors on the way, and goes on, still talking to Ann.
     constexpr int Askers = 100;
+    const Messaging::ComponentId managerId =
+        Messaging::ComponentIdExtensions::GetComponentId<VoipPeerConnectionManager>();
     std::vector<std::unique_ptr<RawPeer>> askers;
     for (int i = 0; i < Askers; ++i) {
         auto& asker = *askers.emplace_back(std::make_unique<RawPeer>(TcpAddress()));
         asker.Join(ann.Room());
         const VoipPeerConnectionManager::Message request{"RequestPeerConnection", Messaging::NetworkId::Unique(),
                                                          asker.record.uuid};
-        asker.Write(Frame(peer->NetworkObjectId(), 50, ToJson(request)));
+        asker.Write(Frame(peer->NetworkObjectId(), managerId, ToJson(request)));
     }
     const int refusals = Askers + 1 - static_cast<int>(VoipPeerConnectionManager::MostConnections);
     const std::string refusal = "a peer keeps at most 64 voice connections";
@@ -124,6 +130,7 @@ TEST_F(SpeechTest, APeerAskedForMoreVoicesThanItCanHoldRefusesTheRestAndKeepsThe
     EXPECT_TRUE(crowded.IsRunning());
     EXPECT_TRUE(isConnected(annsConnection()));
 
+    // Once the strangers are gone, a newcomer connects, and nobody more is refused.
     askers.clear();
     ASSERT_TRUE(StepUntil([&] { return ann.Peers().size() == 1; }));
     RoomClient& bob = AddPeer("Bob", voices.Speaking(Tone(700)));

@@ -71,17 +71,20 @@ TEST_F(LocomotionTest, TheArcFindsTheFloorThroughAWallAndTakesThePlayerThere) {
     MoveHand({0, 1.5F, 0});
     EXPECT_FALSE(line.IsEnabled());
 
+    // With nothing to land on, the arc is drawn in full, in the colour that says so.
     Set(XRButton::Primary, true);
     ASSERT_EQ(line.points.size(), 50U);
     EXPECT_THAT(line.points.back(), IsNear({0, 1.5F - 9.408F, 7.84F}));
     EXPECT_EQ(line.material->color, ray.invalidColour);
 
+    // A wall in the way is no place to go.
     AddBox("Wall", {0, 1, 1}, {2, 2, 0.1F});
     Step();
     EXPECT_EQ(line.material->color, ray.collisionColour);
     Set(XRButton::Primary, false);
     EXPECT_THAT(body.Position(), IsNear({}));
 
+    // A floor made for it is found through the wall, and letting go takes the player there.
     AddBox("Floor", {0, -0.5F, 0}, {20, 1, 20}).tag = "Teleport";
     Set(XRButton::Primary, true);
     const Vector3 target(0, 0, 3.179F);
@@ -100,6 +103,7 @@ TEST_F(LocomotionTest, MouseAndKeysMoveThePlayerUntilAHeadsetIsActive) {
     desktop.headCamera = head;
     desktop.cameraContainer = eyes;
 
+    // Keys walk; the mouse alone turns nothing.
     input.FeedButton(KeyCode::W, true);
     input.FeedButton(KeyCode::D, true);
     input.FeedMotion({}, {100, 100});
@@ -107,6 +111,7 @@ TEST_F(LocomotionTest, MouseAndKeysMoveThePlayerUntilAHeadsetIsActive) {
     EXPECT_THAT(body.Position(), IsNear(Normalized(Vector3(1, 0, 1)) * 2.0F));
     EXPECT_THAT(eyes.Rotation(), IsTurnedLike({}));
 
+    // With the right button held, it turns the body and tilts the eyes, as far as they go.
     input.FeedButton(MouseButton::Right, true);
     for (const auto& [frame, yaw] : {std::pair(33ms, 30.0F), {7ms, 60}}) {
         input.FeedMotion({}, {200, 0});
@@ -120,6 +125,7 @@ TEST_F(LocomotionTest, MouseAndKeysMoveThePlayerUntilAHeadsetIsActive) {
     }
     EXPECT_TRUE(input.IsCursorLocked());
 
+    // A headset that shows takes over, and lets the cursor go.
     xr.displayActive = true;
     input.FeedMotion({}, {50, 50});
     Step();
@@ -164,6 +170,7 @@ TEST_F(LocomotionTest, ABodyStandsUnderTheHeadAndReachesForTheControllersThatThe
     controller.player = AddPlayer();
     controller.avatarHead = animator.head;
 
+    // The head follows the eyes, and the right hand its controller; the left has none to reach for.
     body.SetPosition({5, 0, 0});
     eyes.SetLocalEulerAngles({10, 20, 0});
     MoveHand({0.3F, 1.1F, 0.3F}, Euler(0, 0, 40));

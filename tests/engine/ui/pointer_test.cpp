@@ -167,11 +167,13 @@ TEST_F(PointerTest, AListScrollsToItsEndsAndWhatIsClippedCannotBeHit) {
         made.upButton = up;
         made.downButton = down;
     });
+    // At the top, only what lies inside the window can be hit, and there is no way up.
     Step();
     EXPECT_FALSE(up.usable);
     EXPECT_EQ(pointer.PointAt(window, {0, -49}).object.Get(), &list.Child(2));
     EXPECT_FALSE(pointer.PointAt(window, {0, -51}).object);
 
+    // Clicked down past its end, the list stops at its last row.
     for (int click = 0; click < 3; ++click) pointer.Click(down.Object());
     Step(20);
     EXPECT_EQ(view.Position(), 100);
@@ -179,6 +181,7 @@ TEST_F(PointerTest, AListScrollsToItsEndsAndWhatIsClippedCannotBeHit) {
     EXPECT_FALSE(down.usable);
     EXPECT_EQ(pointer.PointAt(window, {0, -49}).object.Get(), &list.Child(4));
 
+    // Rows that go take the list back to the top, where it needs no scrolling.
     for (int row = 0; row < 3; ++row) list.Child(0).DestroyNow();
     Step();
     EXPECT_EQ(view.Position(), 0);

@@ -53,6 +53,7 @@ protected:
 };
 
 TEST_F(RtcPeerConnectionTest, TwoStacksConnectCarryAudioReportAndPart) {
+    // Audio sent before the call is up is not heard; what follows is, with its reports.
     a->SendAudio(256, AsBytes("too early"));
     Negotiate(a, b);
     ASSERT_TRUE(TalkUntil(a, b, [&] { return !a.Seen().reports.empty() && !b.Seen().reports.empty(); }));
@@ -70,6 +71,7 @@ TEST_F(RtcPeerConnectionTest, TwoStacksConnectCarryAudioReportAndPart) {
     EXPECT_EQ(seen.reports[0].ssrc, first.ssrc);
     EXPECT_EQ(seen.reports[0].receptions.at(0).ssrc, a.Seen().packets.at(0).header.ssrc);
 
+    // Closed by one side, the call ends on both, each having passed through every state once.
     a->Close("done");
     a->SendAudio(256, AsBytes("too late"));
     ASSERT_TRUE(WaitUntil([&] { return a.Is(Closed) && b.Is(Closed); }));
@@ -128,6 +130,7 @@ TEST_F(RtcPeerConnectionTest, AWrongFingerprintOnEitherSideFailsTheConnectionAnd
         sdp.media[0].fingerprint->digest.back() ^= 1;
         return RtcDescription{description.type, WriteSdp(sdp)};
     };
+    // A forged offer for one pair, a forged answer for the other: each pair fails, and no audio passes.
     RtcParty c(stack);
     RtcParty d(otherStack);
     EXPECT_EQ(a->SetRemoteDescription(b.Answer(forged(a.Offer()))), RtcVerdict::Ok);
@@ -253,6 +256,7 @@ private:
 TEST_F(RtcPeerConnectionTest, NearTheDescriptorLimitAConnectionFailsAloneAndThoseJustClosedMakeRoom) {
     constexpr std::size_t Reserve = 32;  // A connection is refused when fewer are left.
     const DescriptorLimit limit(Reserve + 8);
+    // Connections are opened until one is refused, which the others do not notice.
     std::vector<std::unique_ptr<RtcParty>> parties;
     RtcDescription offer;
     while (parties.size() < 16 && (parties.empty() || !parties.back()->Is(Failed))) {

@@ -103,6 +103,7 @@ TEST_F(BoidsTest, PeersWhoKnowEachOtherAlreadyCopyEachOthersFlocks) {
     RoomClient& ann = AddPeer("Ann");
     RoomClient& bob = AddPeer("Bob");
     Gather({&ann, &bob});
+    // Ann's flock is announced before Bob has a manager, and his after hers is known: each copies the other's.
     AddManager(ann);
     Settle({&ann, &bob});
     SceneObject& bobsManager = AddManager(bob);
@@ -115,6 +116,7 @@ TEST_F(BoidsTest, PeersWhoKnowEachOtherAlreadyCopyEachOthersFlocks) {
     EXPECT_EQ(original.Object().name, "My Flock #" + original.Id().ToString());
     EXPECT_EQ(copy.Object().name, "Remote Flock #" + original.Id().ToString());
 
+    // With both flocks still, the copy stands as the original does.
     original.SetEnabled(false);
     copy.SetEnabled(false);
     original.boids[2]->GetTransform().SetLocalRotation(Euler(10, 20, 30));
@@ -138,16 +140,19 @@ TEST_F(BoidsTest, BadAnnouncementsAndPosesAreRefused) {
     RoomClient& bob = AddPeer("Bob");
     AddManager(ann);
     AddManager(bob);
+    // An announcement that is not JSON costs only itself, on each peer that reads it.
     vandal.Me().Set("boids-params", "{");
     Gather({&vandal, &bob, &ann});
     ASSERT_THAT(Flocks(ann), SizeIs(2));
     EXPECT_THAT(log.TakeErrors(), SizeIs(2));
 
+    // One that claims Ann's flock leaves it hers.
     Boids& own = *Flocks(ann)[0];
     vandal.Me().Set("boids-params", *ann.Me()["boids-params"]);
     Settle({&vandal, &bob, &ann});
     EXPECT_TRUE(own.local);
 
+    // Poses for more boids than the flock has, or poses that are not finite, are refused whole.
     const Vector3 before = own.boids[0]->GetTransform().LocalPosition();
     const TransformMessage fine({1, 2, 3}, {});
     const TransformMessage broken({1, std::numeric_limits<float>::quiet_NaN(), 3}, {});

@@ -29,17 +29,20 @@ TEST_F(DemosTest, TheBenchmarkCountsEveryMessageAndReportsTheCorruptOnes) {
         Step(5);
         Settle({&ann, &bob});
     };
+    // Every message sent is counted.
     sender.run = true;
     sendUpTo(25);
     EXPECT_EQ(receiver.received, 25);
     EXPECT_FALSE(log.HasErrors());
 
+    // Corrupt ones are counted too, and each is reported.
     sender.corrupt = true;
     sendUpTo(28);
     EXPECT_EQ(sender.sent, 28);
     EXPECT_EQ(receiver.received, 28);
     EXPECT_EQ(log.TakeErrors(), std::vector<std::string>(3, "Message Corruption Detected"));
 
+    // A message too short to check is refused, and so is a size too small to send, in one line.
     EXPECT_THROW(receiver.ProcessMessage(Messaging::ReferenceCountedSceneGraphMessage::Rent(31)), std::logic_error);
     sender.maxMessageSize = 34;
     sendUpTo(100);

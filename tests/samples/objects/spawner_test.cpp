@@ -109,6 +109,7 @@ TEST_F(SpawnerTest, PersistentSpawnsInTheSameFrameAllSurvive) {
 
 TEST_F(SpawnerTest, ARecordThatAnUpdateOvertakesIsWrittenAgainButOnlyToItsOwnRoom) {
     Gather({&ann, &bob});
+    // Bob's update of the room overtakes Ann's record of a spawn; she writes it again, and both stand.
     ann.SetEnabled(false);  // It still receives, but sends nothing.
     const NetworkId id = SpawnPersistent(ann);
     bob.Room().Set("weather", "fair");
@@ -118,8 +119,9 @@ TEST_F(SpawnerTest, ARecordThatAnUpdateOvertakesIsWrittenAgainButOnlyToItsOwnRoo
     EXPECT_THAT(Ids(bob), ElementsAre(id));
     EXPECT_EQ(bob.Room()["weather"], "fair");
 
+    // In a room of her own, Ann writes it nowhere, and has none of the old room's objects.
     CreateRoom(ann, "Elsewhere");
-    Settle({&ann});
+    Settle({&ann});  // A record wrongly written again to this room would be at the server by now.
     EXPECT_THAT(IdsOfLateJoiner(), IsEmpty());
     EXPECT_THAT(Ids(ann), IsEmpty()) << "what belongs to a room goes when it is left";
 }
@@ -141,19 +143,22 @@ TEST_F(SpawnerTest, BadRecordsCostOnlyThemselves) {
 
 TEST_F(SpawnerTest, OthersCannotSpawnBeyondTheLimitByEitherRoad) {
     Gather({&ann, &bob});
-    bob.Object().FindInSubtree<NetworkSpawner>()->remoteLimit = 3;
+    constexpr int RemoteLimit = 3;
+    bob.Object().FindInSubtree<NetworkSpawner>()->remoteLimit = RemoteLimit;
+    // Ann spawns four plainly and four persistently; Bob makes three of them all told, and his own one besides.
     for (int i = 0; i < 4; ++i) {
         NetworkSpawner::Spawn(ann, marker);
         SpawnPersistent(ann);
     }
     Settle({&ann, &bob});
     NetworkSpawner::Spawn(bob, marker);
-    EXPECT_THAT(Ids(bob), SizeIs(3 + 1));
+    EXPECT_THAT(Ids(bob), SizeIs(RemoteLimit + 1));
     EXPECT_EQ(log.Count("no more are made"), 1);
 }
 
 TEST_F(SpawnerTest, TheLimitCountsWhatStandsAndARoomLeftTakesItsObjectsAlong) {
     bob.Object().FindInSubtree<NetworkSpawner>()->remoteLimit = 3;
+    // In each of two rooms, Bob makes three of Ann's four: the first room's, left behind, no longer count.
     for (const char* room : {"First", "Second"}) {
         CreateRoom(ann, room);
         Join(bob, ann);
@@ -164,6 +169,7 @@ TEST_F(SpawnerTest, TheLimitCountsWhatStandsAndARoomLeftTakesItsObjectsAlong) {
     }
     EXPECT_EQ(log.Count("no more are made"), 2);
 
+    // Leaving takes the room's objects along, and coming back makes them again.
     bob.Leave();
     Settle({&ann, &bob});
     EXPECT_THAT(Ids(bob), IsEmpty());
@@ -180,6 +186,7 @@ TEST_F(SpawnerTest, AFloodOfBadRecordsIsReadAndReportedOnceWhileItStandsUnchange
     }
     Settle({&ann, &bob});
     EXPECT_THAT(log.TakeErrors(), SizeIs(2 * Records)) << "one for each record on each peer";
+    // Other updates of the room leave the flood unread.
     for (int update = 0; update < 5; ++update) {
         ann.Room().Set("weather", std::to_string(update));
         Settle({&ann, &bob});
@@ -187,6 +194,7 @@ TEST_F(SpawnerTest, AFloodOfBadRecordsIsReadAndReportedOnceWhileItStandsUnchange
     EXPECT_EQ(bob.Room()["weather"], "4");
     EXPECT_EQ(log.Count("SpawnedObject-"), 0) << "nothing is read again";
 
+    // A record mended and one emptied are read again, and the mended one is spawned.
     ann.Room().Set("SpawnedObject-00000000", R"({"catalogueIndex":1,"networkId":{"a":1,"b":2}})");
     ann.Room().Set("SpawnedObject-00000001", "");
     Settle({&ann, &bob});

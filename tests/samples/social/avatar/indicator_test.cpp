@@ -108,6 +108,7 @@ TEST_F(Indicators, BarsFollowTheVolumeAndStandSidewaysToTheViewer) {
     EXPECT_TRUE(comesToShow(History, 0.1F, 0.1F, {5, 5, 5, 5}));
     EXPECT_TRUE(comesToShow(Current, 0.9F, 0.9F, {}));
 
+    // The bars turn their side to a viewer who moves, and Ann's own indicator is off.
     Camera::Main()->GetTransform().SetPosition({1, 0, 1});
     Step();
     EXPECT_THAT(speech.GetTransform().Forward(), IsNear(Normalized(Vector3(-1, 0, 1))));

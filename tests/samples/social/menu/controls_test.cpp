@@ -124,6 +124,7 @@ TEST_F(MenuControls, PagesWrapAndGetTheFirstIndicatorThatIsLargeEnough) {
     EXPECT_THAT(announced, ElementsAre(3, 0, 5, 2, 0));
     EXPECT_EQ(text.pageText->text + '/' + text.pageCountText->text, "6/6");
 
+    // A page beyond the dots, or beyond the pages, is refused with a line each and changes nothing.
     dots.SetPageIndication(1, 6);
     dots.SetPageIndication(3, 3);
     EXPECT_THAT(log.Take(Log::Level::Warning),
