@@ -1,5 +1,6 @@
+#include "support/rooms/raw_peer.h"
 #include "support/world_test.h"
-#include "vorn/rooms/protocol/messages.h"
+#include "vorn/rooms/protocol/rules.h"
 
 namespace Vorn::Testing {
 namespace {
@@ -60,6 +61,30 @@ TEST_F(ProtocolTest, ADiscoveredRoomIsReadOnly) {
     room.Set("key", "value");
     EXPECT_FALSE(room["key"]);
     EXPECT_THAT(log.TakeErrors(), testing::ElementsAre("Cannot set properties on a read-only room"));
+}
+
+TEST_F(ProtocolTest, AMessageToTheComponentThatHearsTheServerAtAMembersIdIsRefused) {
+    using Rooms::Route;
+    const Messaging::NetworkId member{7, 1}, answeredAt{7, 2}, stranger{7, 3};
+    const Rooms::Speaker speakers[] = {{.peer = {"member", member}, .answerTo = answeredAt}};
+    const auto self = [](const Rooms::Speaker& speaker) -> const Rooms::Speaker& { return speaker; };
+    const struct {
+        Messaging::NetworkId to;
+        Messaging::ComponentId component;
+        Route route;
+    } cases[] = {{RoomServerObjectId, 9, Route::ToServer},
+                 {member, RoomServerComponentId, Route::PassingForServer},
+                 {answeredAt, 1, Route::PassingForServer},
+                 {member, 2, Route::ToRoom},
+                 {stranger, RoomServerComponentId, Route::ToRoom}};
+    for (const auto& [to, component, route] : cases) {
+        const std::string frame = Frame(to, component, "{}");
+        EXPECT_EQ(Rooms::RouteOf(AsBytes(frame).subspan(4), speakers, self), route) << to.ToString() << component;
+    }
+    const std::string frame = Frame(member, RoomServerComponentId, "");
+    EXPECT_EQ(Rooms::RouteOf(AsBytes(frame).subspan(4), std::span<const Rooms::Speaker>(), self), Route::ToRoom)
+        << "a sender in no room is heard by nobody, so it can pass for nobody";
+    EXPECT_EQ(Rooms::RouteOf(AsBytes(frame).subspan(4, 9), speakers, self), Route::Unaddressed);
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST_F(RoomServerTest, AClientSpeaksOnlyForItself) {
     EXPECT_EQ(victim.Room().Name(), "Sample Room");
     EXPECT_EQ(victim.Peers().size(), 1U);
     EXPECT_EQ(log.TakeErrors().size(), 1U);
-    EXPECT_EQ(log.Count("refused a join under the network id of another member"), 1);
+    EXPECT_EQ(log.Count("refused a join: A peer with that network id is already in the room"), 1);
 
     const std::string closing = local.ClientDefinition().ToString() + " Closed.";
     local.DestroyNow();

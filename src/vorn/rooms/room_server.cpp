@@ -8,11 +8,15 @@ namespace {
 using namespace Messages;
 using Messaging::ReferenceCountedSceneGraphMessage;
 
+void LogRefusal(std::string_view what) {
+    Log::Warning("The room server refused " + std::string(what) + ".");
+}
+
 }  // namespace
 
 void RoomServer::Send(const Client& client, const Message& answer) {
     auto message = ReferenceCountedSceneGraphMessage::Rent(ToJson(answer));
-    message.SetObjectId(client.answerTo);
+    message.SetObjectId(client.speaker.answerTo);
     message.SetComponentId(RoomServerComponentId);
     client.connection->Send(message.Buffer());
 }
@@ -51,26 +55,21 @@ void RoomServer::OnDestroy() {
 
 void RoomServer::Drain(Client& client) {
     while (auto buffer = client.connection->Receive()) {
-        if (buffer->length < ReferenceCountedSceneGraphMessage::HeaderSize) continue;
-        const ReferenceCountedSceneGraphMessage message(std::move(buffer));
-        if (message.ObjectId() == RoomServerObjectId) {
-            Log::Guard([&] { HandleRequest(client, message.FromJson<Message>()); });
-        } else {
-            Relay(client, message);
+        switch (RouteOf(buffer->Data(), MembersOf(client), &Client::speaker)) {
+            case Route::ToServer:
+                Log::Guard(
+                    [&] { HandleRequest(client, ReferenceCountedSceneGraphMessage(buffer).FromJson<Message>()); });
+                break;
+            case Route::ToRoom: Relay(client, buffer); break;
+            case Route::PassingForServer: LogRefusal(PassingForServerRefusal); break;
+            case Route::Unaddressed: break;
         }
     }
 }
 
-void RoomServer::Relay(const Client& sender, const ReferenceCountedSceneGraphMessage& message) const {
-    const auto isAddressed = [&](const Client* member) {
-        return member->peer.networkId == message.ObjectId() || member->answerTo == message.ObjectId();
-    };
-    if (!HasJoined(sender)) return;
-    if (message.ComponentId() == RoomServerComponentId && std::ranges::any_of(members, isAddressed)) {
-        return Log::Warning("The room server refused a message that would pass for its own.");
-    }
-    for (const Client* member : members) {
-        if (member != &sender) member->connection->Send(message.Buffer());
+void RoomServer::Relay(const Client& sender, const Networking::MessageHandle& message) const {
+    for (const Client* member : MembersOf(sender)) {
+        if (member != &sender) member->connection->Send(message);
     }
 }
 
@@ -78,7 +77,7 @@ void RoomServer::HandleRequest(Client& client, const Message& request) {
     if (request.type == "Join") {
         Join(client, request.Args<JoinRequest>().peer);
     } else if (request.type == "UpdatePeer") {
-        if (TakeRecord(client, request.Args<PeerInfo>()) && HasJoined(client)) SendToRoom({"UpdatePeer", client.peer});
+        UpdatePeer(client, request.Args<PeerInfo>());
     } else if (request.type == "UpdateRoom") {
         UpdateRoom(client, request.Args<RoomInfo>());
     } else if (request.type == "RequestRooms" || request.type == "DiscoverRooms") {
@@ -86,56 +85,58 @@ void RoomServer::HandleRequest(Client& client, const Message& request) {
         if (request.type == "DiscoverRooms") response.request = request.Args<DiscoverRoomsRequest>();
         Send(client, {"Rooms", response});
     } else if (request.type == "Ping") {
-        client.answerTo = request.Args<PingRequest>().id;
-        Send(client, {"Ping", PingResponse{"sampleroom"}});
+        Send(client, {"Ping", AnswerPing(client.speaker, request.Args<PingRequest>(), "sampleroom")});
     }
 }
 
-bool RoomServer::TakeRecord(Client& client, PeerInfo record) const {
-    if (HasJoined(client) && !record.IsSamePeer(client.peer)) {
-        Log::Warning("The room server refused a record that is not its sender's own.");
-        return false;
-    }
-    client.peer = std::move(record);
-    client.answerTo = client.peer.networkId;
-    return true;
+void RoomServer::UpdatePeer(Client& client, PeerInfo record) {
+    if (HasJoined(client) && !MaySpeakAs(client.speaker, record)) return LogRefusal(NotItsOwnRefusal);
+    client.speaker.answerTo = record.networkId;
+    client.speaker.peer = std::move(record);
+    if (HasJoined(client)) SendToRoom({"UpdatePeer", client.speaker.peer});
 }
 
 void RoomServer::Join(Client& client, PeerInfo record) {
-    const auto borrows = [&](const Client* member) { return member != &client && record.BorrowsIdOf(member->peer); };
-    if (std::ranges::any_of(members, borrows)) {
-        return Log::Warning("The room server refused a join under the network id of another member.");
-    }
-    const bool changed = record != client.peer;
-    if (!TakeRecord(client, std::move(record))) return;
+    client.speaker.answerTo = record.networkId;
+    const Clash clash = ClashOf(record, client.speaker, members, &Client::speaker);
+    if (clash == Clash::NetworkId) return LogRefusal("a join: " + std::string(ReasonOf(clash)));
+    if (HasJoined(client)) return Rejoin(client, std::move(record));
+    // Taken for a rejoin of the member that has this uuid: the newcomer is neither added nor answered.
+    if (clash == Clash::Uuid) return SendToRoom({"UpdateRoom", room});
 
-    const auto hasSameUuid = [&](const Client* member) { return member->peer.uuid == client.peer.uuid; };
-    if (std::ranges::any_of(members, hasSameUuid)) {
-        SendToRoom({"UpdateRoom", room});
-        if (changed && HasJoined(client)) SendToRoom({"UpdatePeer", client.peer}, &client);
-        return;
-    }
-
+    client.speaker.peer = std::move(record);
     members.push_back(&client);
-    SetRoom welcome{room};
-    for (const Client* member : members) welcome.peers.push_back(member->peer);
-    Send(client, {"SetRoom", welcome});
-    SendToRoom({"UpdatePeer", client.peer});
+    Send(client, {"SetRoom", RoomState(room, members, &Client::speaker)});
+    SendToRoom({"UpdatePeer", client.speaker.peer});
+}
+
+/// A join of one's own room shows the room again, and the others a record that it changes.
+void RoomServer::Rejoin(Client& client, PeerInfo record) {
+    if (!MaySpeakAs(client.speaker, record)) return LogRefusal(NotItsOwnRefusal);
+    const bool changed = ChangesRecord(client.speaker, record);
+    client.speaker.peer = std::move(record);
+    SendToRoom({"UpdateRoom", room});
+    if (changed) SendToRoom({"UpdatePeer", client.speaker.peer}, &client);
 }
 
 void RoomServer::UpdateRoom(const Client& client, RoomInfo record) {
-    if (!HasJoined(client) || record.uuid != room.uuid) return;
+    if (!HasJoined(client) || !Describes(record, room)) return;
     room.name = std::move(record.name);
     room.properties = std::move(record.properties);
     SendToRoom({"UpdateRoom", room});
 }
 
 void RoomServer::Remove(const Client& client) {
-    if (std::erase(members, &client) > 0) SendToRoom({"RemovedPeer", client.peer});
+    if (std::erase(members, &client) > 0) SendToRoom({"RemovedPeer", client.speaker.peer});
 }
 
 bool RoomServer::HasJoined(const Client& client) const {
     return std::ranges::count(members, &client) > 0;
+}
+
+std::span<const RoomServer::Client* const> RoomServer::MembersOf(const Client& client) const {
+    if (!HasJoined(client)) return {};
+    return members;
 }
 
 void RoomServer::SendToRoom(const Message& answer, const Client* except) const {

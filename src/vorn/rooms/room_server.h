@@ -7,7 +7,7 @@
 #include "vorn/networking/structures/lock_free_queue.h"
 #include "vorn/networking/transports/connection_definition.h"
 #include "vorn/networking/transports/tcp_server.h"
-#include "vorn/rooms/protocol/messages.h"
+#include "vorn/rooms/protocol/rules.h"
 
 namespace Vorn::Rooms {
 
@@ -30,8 +30,7 @@ public:
 private:
     struct Client {
         std::shared_ptr<Networking::INetworkConnection> connection;
-        Messages::PeerInfo peer;
-        Messaging::NetworkId answerTo;  ///< The id last named, in a ping or a peer record.
+        Speaker speaker;
     };
     using Arrivals = Networking::LockFreeQueue<std::shared_ptr<Networking::INetworkConnection>>;
 
@@ -40,14 +39,17 @@ private:
     void OnDestroy() override;
 
     void Drain(Client& client);
-    void Relay(const Client& sender, const Messaging::ReferenceCountedSceneGraphMessage& message) const;
+    void Relay(const Client& sender, const Networking::MessageHandle& message) const;
     void HandleRequest(Client& client, const Messages::Message& request);
-    bool TakeRecord(Client& client, Messages::PeerInfo record) const;
+    void UpdatePeer(Client& client, Messages::PeerInfo record);
     void Join(Client& client, Messages::PeerInfo record);
+    void Rejoin(Client& client, Messages::PeerInfo record);
     void UpdateRoom(const Client& client, Messages::RoomInfo record);
     void Remove(const Client& client);
 
     bool HasJoined(const Client& client) const;
+    /// Those of the room if it is in it, else none.
+    std::span<const Client* const> MembersOf(const Client& client) const;
     void SendToRoom(const Messages::Message& answer, const Client* except = nullptr) const;
     static void Send(const Client& client, const Messages::Message& answer);
 

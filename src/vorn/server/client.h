@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "vorn/rooms/protocol/messages.h"
+#include "vorn/rooms/protocol/rules.h"
 
 namespace Vorn::Server {
 
@@ -33,15 +33,14 @@ private:
     friend class RoomService;
 
     void SetPeer(Rooms::Messages::PeerInfo record) {
-        peer = std::move(record);
-        peerSize = ToJson(peer).size();
+        speaker.peer = std::move(record);
+        peerSize = ToJson(speaker.peer).size();
     }
 
     std::string name;
     Bytes unfinishedFrame;
-    Messaging::NetworkId answerTo;
-    Rooms::Messages::PeerInfo peer;
-    std::size_t peerSize = 0;  ///< As JSON.
+    Rooms::Speaker speaker;
+    std::size_t peerSize = 0;  ///< Of its record, as JSON.
     Room* room = nullptr;
     bool heardSinceSweep = false;
     bool spoken = false;

@@ -102,17 +102,13 @@ std::size_t RoomService::ReceiveFrames(Client& client, ByteView stream) {
         const ByteView message = stream.subspan(at + LengthSize, length);
         client.spoken = true;
         const std::size_t frameStart = std::exchange(at, at + LengthSize + length);
-        const bool addressed = message.size() >= HeaderSize;
-        const bool request = addressed && NetworkId(message, 0) == RoomServerObjectId;
-        const bool forged =
-            addressed && !request && client.room &&
-            PassesForServer(*client.room, {message, 0}, ReadNumber<ComponentId>(message, NetworkId::Size));
-        if (addressed && !request && !forged) continue;
+        const Rooms::Route route = Rooms::RouteOf(message, MembersOf(client), &Client::speaker);
+        if (route == Rooms::Route::ToRoom) continue;  // It goes on in one run with its neighbours.
 
         Relay(client, stream.subspan(runStart, frameStart - runStart));
         runStart = at;
-        if (forged) LogRefusal(client, "a message that would pass for the server's");
-        if (request) HandleRequest(client, message.subspan(HeaderSize));
+        if (route == Rooms::Route::ToServer) HandleRequest(client, message.subspan(HeaderSize));
+        if (route == Rooms::Route::PassingForServer) LogRefusal(client, Rooms::PassingForServerRefusal);
         if (!client.IsOpen()) return stream.size();
     }
     Relay(client, stream.subspan(runStart, at - runStart));
@@ -141,10 +137,9 @@ void RoomService::ForgetUnfinished(Client& client) {
     std::erase(unfinished, &client);
 }
 
-bool RoomService::PassesForServer(const Room& room, NetworkId objectId, ComponentId componentId) {
-    return componentId == RoomServerComponentId && std::ranges::any_of(room.members, [objectId](const Client* member) {
-               return member->peer.networkId == objectId || member->answerTo == objectId;
-           });
+std::span<Client* const> RoomService::MembersOf(const Client& client) {
+    if (!client.room) return {};
+    return client.room->members;
 }
 
 void RoomService::Relay(const Client& sender, ByteView frames) {
@@ -194,15 +189,14 @@ void RoomService::Dispatch(Client& client, const Message& request) {
     } else if (request.type == "SetBlob") {
         SetBlob(client, request.Args<Blob>());
     } else if (request.type == "Ping") {
-        client.answerTo = BoundedRecord<PingRequest>(request).id;
-        Send(client, {"Ping", PingResponse{sessionId}});
+        Send(client, {"Ping", Rooms::AnswerPing(client.speaker, BoundedRecord<PingRequest>(request), sessionId)});
     } else {
         LogRefusal(client, "a request of an unknown type");
     }
 }
 
 void RoomService::Join(Client& client, const JoinRequest& request) {
-    client.answerTo = request.peer.networkId;
+    client.speaker.answerTo = request.peer.networkId;
     Room* room = rooms.FindByUuid(request.uuid);
     if (!room && !request.joincode.empty()) {
         room = rooms.FindByCode(request.joincode);
@@ -210,14 +204,9 @@ void RoomService::Join(Client& client, const JoinRequest& request) {
     }
     if (!room) return Enter(client, rooms.Create(request.uuid, request.name, request.publish), request.peer);
 
-    const auto anotherMember = [&](auto clashes) {
-        return std::ranges::any_of(room->members,
-                                   [&](const Client* other) { return other != &client && clashes(other->peer); });
-    };
-    if (anotherMember([&](const PeerInfo& other) { return other.uuid == request.peer.uuid; })) {
-        Reject(client, request, "A peer with that uuid is already in the room.");
-    } else if (anotherMember([&](const PeerInfo& other) { return request.peer.BorrowsIdOf(other); })) {
-        Reject(client, request, "A peer with that network id is already in the room.");
+    if (const auto clash = Rooms::ClashOf(request.peer, client.speaker, room->members, &Client::speaker);
+        clash != Rooms::Clash::None) {
+        Reject(client, request, std::string(Rooms::ReasonOf(clash)));
     } else if (!HasSpace(*room, client, request.peer)) {
         Reject(client, request, "The room has no space for a peer record that large.");
     } else if (room != client.room) {
@@ -229,13 +218,13 @@ void RoomService::Join(Client& client, const JoinRequest& request) {
 
 /// A join of one's own room, which may bring a record that the others have not seen.
 void RoomService::Rejoin(Client& client, const PeerInfo& record) {
-    const bool changed = record.IsSamePeer(client.peer) && record != client.peer;
+    const bool changed = Rooms::ChangesRecord(client.speaker, record);
     if (changed) client.SetPeer(record);
     SendRoomState(client);
     if (!changed) return;
     std::vector<Client*> others = client.room->members;
     std::erase(others, &client);
-    Send(others, {"UpdatePeer", client.peer});
+    Send(others, {"UpdatePeer", client.speaker.peer});
 }
 
 bool RoomService::HasSpace(const Room& room, const Client& client, const PeerInfo& record) {
@@ -252,7 +241,7 @@ void RoomService::Enter(Client& client, Room& room, const PeerInfo& record) {
     room.members.push_back(&client);
     Log::Info(fmt::format("{} joined room \"{:.64}\" ({} there)", client.Name(), room.info.name, room.members.size()));
     SendRoomState(client);
-    Send(room.members, {"UpdatePeer", client.peer});
+    Send(room.members, {"UpdatePeer", client.speaker.peer});
 }
 
 void RoomService::Leave(Client& client, std::string_view how) {
@@ -262,7 +251,7 @@ void RoomService::Leave(Client& client, std::string_view how) {
     Log::Info(
         fmt::format("{} {} room \"{:.64}\" ({} there)", client.Name(), how, room->info.name, room->members.size()));
     if (room->members.empty()) return rooms.Remove(*room);
-    Send(room->members, {"RemovedPeer", client.peer});
+    Send(room->members, {"RemovedPeer", client.speaker.peer});
 }
 
 /// A leaving that the client is told of.
@@ -272,19 +261,19 @@ void RoomService::Dismiss(Client& client, std::string_view how) {
 }
 
 void RoomService::UpdatePeer(Client& client, PeerInfo record) {
-    if (client.room && !record.IsSamePeer(client.peer)) return LogRefusal(client, "a record that is not its own");
+    if (client.room && !Rooms::MaySpeakAs(client.speaker, record)) return LogRefusal(client, Rooms::NotItsOwnRefusal);
     if (client.room && !HasSpace(*client.room, client, record)) {
         return LogRefusal(client,
                           fmt::format("a record that would take its room's above {} MiB", MostPeerBytesInRoom >> 20));
     }
-    client.answerTo = record.networkId;
+    client.speaker.answerTo = record.networkId;
     client.SetPeer(std::move(record));
-    if (client.room) Send(client.room->members, {"UpdatePeer", client.peer});
+    if (client.room) Send(client.room->members, {"UpdatePeer", client.speaker.peer});
 }
 
 void RoomService::UpdateRoom(const Client& client, RoomInfo record) {
     // No offence: the old room's record can follow right behind a request to join another.
-    if (!client.room || record.uuid != client.room->info.uuid) return;
+    if (!client.room || !Rooms::Describes(record, client.room->info)) return;
     client.room->Describe(std::move(record.name), std::move(record.properties));
     Send(client.room->members, {"UpdateRoom", client.room->info});
 }
@@ -321,11 +310,8 @@ void RoomService::Reject(Client& client, const JoinRequest& request, std::string
 }
 
 void RoomService::SendRoomState(Client& client) {
-    SetRoom state;
-    if (client.room) {
-        state.room = client.room->info;
-        for (const Client* member : client.room->members) state.peers.push_back(member->peer);
-    }
+    const SetRoom state =
+        client.room ? Rooms::RoomState(client.room->info, client.room->members, &Client::speaker) : SetRoom();
     Send(client, {"SetRoom", state});
 }
 
@@ -339,7 +325,7 @@ void RoomService::Send(Client& client, const Message& answer) {
 }
 
 void RoomService::SendFrame(Client& client, std::string& frame) {
-    client.answerTo.ToBytes(BytesOf(frame), LengthSize);
+    client.speaker.answerTo.ToBytes(BytesOf(frame), LengthSize);
     client.Deliver(AsBytes(frame));
 }
 

@@ -47,7 +47,8 @@ private:
     std::size_t ReceiveFrames(Client& client, ByteView stream);
     void CountUnfinished(Client& client, std::size_t before);
     void ForgetUnfinished(Client& client);
-    static bool PassesForServer(const Room& room, Messaging::NetworkId objectId, Messaging::ComponentId componentId);
+    /// Those of its room; none if it is in none.
+    static std::span<Client* const> MembersOf(const Client& client);
     static void Relay(const Client& sender, ByteView frames);
 
     void HandleRequest(Client& client, ByteView payload);

@@ -18,7 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::chrono::nanoseconds HeadlessPeriod = 1'000'000'000ns / 60;
 constexpr std::chrono::nanoseconds PausedPeriod = 100ms;
 
 }  // namespace
@@ -67,7 +66,7 @@ bool Host::IsOver() const {
 std::chrono::nanoseconds Host::RunFrame() {
     if (!window) {
         world.Step();
-        return HeadlessPeriod;
+        return HostOptions::HeadlessPeriod;
     }
     const auto* display = world.FindService<IExternalDisplay>();
     window->Poll();

@@ -15,10 +15,13 @@ namespace Vorn::Engine {
 class Window;
 
 struct HostOptions {
+    /// How long a frame lasts without a window.
+    static constexpr std::chrono::nanoseconds HeadlessPeriod = std::chrono::nanoseconds(std::chrono::seconds(1)) / 60;
+
     ApplicationOptions application;
     std::string title = "Vorn";
     PixelSize screenSize{1280, 720};
-    bool headless = false;                ///< No window and no devices, at 60 frames a second.
+    bool headless = false;                ///< No window and no devices, a frame each `HeadlessPeriod`.
     bool soundWhenHeadless = false;       ///< Uses the speakers and the microphone even so.
     bool offersHeadset = true;            ///< A window comes with OpenXR, as its one external display.
     std::optional<std::uint64_t> frames;  ///< Ends the run after this many.

@@ -14,6 +14,7 @@ enum PacketType : std::uint8_t { SenderReport = 200, ReceiverReport = 201, Sourc
 constexpr std::uint8_t VersionMask = 0xC0;
 constexpr std::uint8_t Version = 0x80;
 constexpr std::uint8_t CountMask = 0x1F;
+static_assert(CountMask == MostRtcpReceptions);
 constexpr std::uint8_t CanonicalNameItem = 1;
 
 constexpr std::size_t HeaderSize = 4;
@@ -87,7 +88,7 @@ void AppendReport(Bytes& bytes, const RtcpReport& report) {
         for (const auto word : {sending->timestamp, sending->packets, sending->bytes})
             Append<std::uint32_t>(body, word);
     }
-    const auto count = std::min<std::size_t>(report.receptions.size(), CountMask);
+    const auto count = std::min(report.receptions.size(), MostRtcpReceptions);
     for (const auto& reception : std::span(report.receptions).first(count)) {
         const std::uint32_t loss = std::uint32_t{reception.fractionLost} << 24 | (reception.packetsLost & 0xFF'FFFF);
         for (const auto word : {reception.ssrc, loss, reception.highestSequenceNumber, reception.jitter,
@@ -99,7 +100,7 @@ void AppendReport(Bytes& bytes, const RtcpReport& report) {
 }
 
 void AppendSourceDescription(Bytes& bytes, const RtcpReport& report) {
-    const auto name = std::string_view(report.canonicalName).substr(0, 255);
+    const auto name = std::string_view(report.canonicalName).substr(0, LongestRtcpName);
     Bytes body;
     Append<std::uint32_t>(body, report.ssrc);
     body.push_back(CanonicalNameItem);

@@ -48,7 +48,11 @@ bool IsRtcp(ByteView bytes);
 /// over, except for the canonical name.
 std::optional<RtcpReport> ParseRtcp(ByteView bytes);
 
-/// Holds at most 31 receptions and 255 bytes of the name.
+/// What one packet can count: five bits of receptions, and one byte of the name's length.
+inline constexpr std::size_t MostRtcpReceptions = 31;
+inline constexpr std::size_t LongestRtcpName = 255;
+
+/// Holds at most `MostRtcpReceptions` receptions and `LongestRtcpName` bytes of the name; those beyond are left out.
 Bytes WriteRtcp(const RtcpReport& report);
 
 }  // namespace Vorn::Engine

@@ -10,8 +10,6 @@
 namespace Vorn::Networking {
 namespace {
 
-constexpr std::chrono::milliseconds ConnectRetryInterval{250};
-
 [[noreturn]] void Fail(const std::string& action, int error = errno) {
     throw std::system_error(error, std::generic_category(), action);
 }

@@ -46,12 +46,14 @@ private:
 /// fail; none raises SIGPIPE.
 class Socket {
 public:
+    static constexpr std::chrono::milliseconds ConnectRetryInterval{250};
+
     Socket() = default;
 
     /// A TCP socket listening on `local`, for IPv4 peers too if that is an IPv6 address.
     static Socket Listen(const IpEndpoint& local, int backlog);
 
-    /// Tries again every 250 ms for as long as the remote refuses.
+    /// Tries again every `ConnectRetryInterval` for as long as the remote refuses.
     static Socket Connect(const IpEndpoint& remote, const Interrupter& interrupter);
 
     /// A UDP socket that talks to `remote` alone.
