@@ -47,8 +47,10 @@ struct Report {
     int heard = 0;  ///< How many others' voices it has played in this phase.
     Holdings holdings;
     double longestFrame = 0;  ///< In seconds.
+    std::int64_t frames = 0;  ///< Since the peer started.
+    std::int64_t sends = 0;   ///< Messages that its router has put on its connections since it started.
 };
-BOOST_DESCRIBE_STRUCT(Report, (), (phase, view, heard, holdings, longestFrame))
+BOOST_DESCRIBE_STRUCT(Report, (), (phase, view, heard, holdings, longestFrame, frames, sends))
 
 /// A reader finds the old text or the new, never a part of one.
 inline void Publish(const std::filesystem::path& file, std::string_view text) {
