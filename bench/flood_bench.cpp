@@ -10,6 +10,7 @@
 
 #include "apps/vorn/peer.h"
 #include "apps/vorn/scenes/scenes.h"
+#include "support/process_usage.h"
 #include "support/rooms/raw_peer.h"
 #include "support/temp_directory.h"
 #include "support/voip/voices.h"
@@ -173,14 +174,16 @@ void Frame(benchmark::State& state, double perSecond) {
         if (!peer.StepUntil([&] { return peer.updates >= 3; })) state.SkipWithError("No update came.");
     }
     const std::int64_t updatesBefore = peer.updates, linesBefore = log.lines;
-    std::chrono::duration<double> longest{};
+    std::chrono::duration<double> longest{}, handling{};  // The latter in the frames that took an update.
     std::int64_t slow = 0;
     for ([[maybe_unused]] auto _ : state) {
         const auto start = steady_clock::now();
+        const std::int64_t updates = peer.updates;
         peer.Step();
         const std::chrono::duration<double> length = steady_clock::now() - start;
         longest = std::max(longest, length);
         slow += length > SmoothFrame;
+        if (peer.updates > updates) handling += length;
     }
     if (!peer.client->JoinedRoom()) state.SkipWithError("The peer is no longer in the room.");
 
@@ -190,7 +193,11 @@ void Frame(benchmark::State& state, double perSecond) {
     state.counters["log_lines"] =
         benchmark::Counter(static_cast<double>(log.lines - linesBefore), benchmark::Counter::kIsRate);
     state.counters["longest_ms"] = longest.count() * 1e3;
+    if (peer.updates > updatesBefore) {
+        state.counters["ms_an_update"] = handling.count() * 1e3 / static_cast<double>(peer.updates - updatesBefore);
+    }
     state.counters["slow_frames"] = static_cast<double>(slow);
+    state.counters["resident_MiB"] = static_cast<double>(Testing::ProcessUsage::Of().residentBytes) / (1 << 20);
     if (flooder) state.counters["update_KiB"] = static_cast<double>(flooder->FrameSize()) / 1024;
 }
 

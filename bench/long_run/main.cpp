@@ -115,7 +115,7 @@ private:
     /// but at random, is a leak.
     void Sample(Seconds elapsed) {
         double objects = 0, spawned = 0;
-        std::int64_t frames = 0, sends = 0;
+        std::int64_t frames = 0, sends = 0, toySends = 0;
         int count = 0;
         for (const auto& member : members) {
             if (!member->atStart) continue;
@@ -124,11 +124,15 @@ private:
             spawned += report.holdings.spawned;
             frames += report.frames - std::exchange(member->sampled.frames, report.frames);
             sends += report.sends - std::exchange(member->sampled.sends, report.sends);
+            toySends += report.toySends - std::exchange(member->sampled.toySends, report.toySends);
             ++count;
         }
         if (count == 0) return;
-        fmt::print("       at {:4.0f} s: {:.1f} objects, {:.1f} spawned, {:.2f} sends a frame\n", elapsed.count(),
-                   objects / count, spawned / count, frames ? static_cast<double>(sends) / frames : 0.0);
+        const auto perFrame = [frames](std::int64_t sent) { return frames ? static_cast<double>(sent) / frames : 0.0; };
+        fmt::print(
+            "       at {:4.0f} s: {:.1f} objects, {:.1f} spawned, {:.2f} sends a frame, {:.2f} of them by the "
+            "toys that it spawned\n",
+            elapsed.count(), objects / count, spawned / count, perFrame(sends), perFrame(toySends));
     }
 
     void CheckAgreement() {

@@ -11,7 +11,6 @@
 #include "visitor.h"
 #include "vorn/engine/core/system/application.h"
 #include "vorn/engine/host/quit_signals.h"
-#include "vorn/networking/routing/network_scene.h"
 
 namespace Vorn::LongRun {
 namespace {
@@ -21,16 +20,6 @@ using std::chrono::steady_clock;
 
 constexpr auto FramePeriod = 1'000'000us / 30;
 constexpr int FramesForEachReport = 6;
-
-/// Stands beside the peer's connection to the server, and counts what the router sends on it.
-class SendCounter final : public Networking::INetworkConnection {
-public:
-    std::int64_t sends = 0;
-
-    Networking::MessageHandle Receive() override { return {}; }
-    void Send(Networking::MessageHandle) override { ++sends; }
-    void Dispose() override {}
-};
 
 void PrintComplaint(Log::Level level, std::string_view text) {
     if (level >= Log::Level::Warning) fmt::print("{}\n", text);
@@ -47,8 +36,6 @@ void Run(const std::string& port, const std::filesystem::path& phaseFile, const 
         App::AddPeer(world.ActiveScene(), {.server = {.send_to_ip = "127.0.0.1", .send_to_port = port}});
     auto& visitor = peer.Add<Visitor>();
     visitor.pause = pause;
-    const auto counter = std::make_shared<SendCounter>();
-    peer.Require<Messaging::NetworkScene>().AddConnection(counter);
 
     std::chrono::duration<double> longestFrame{};
     while (!signals.Received()) {
@@ -59,8 +46,6 @@ void Run(const std::string& port, const std::filesystem::path& phaseFile, const 
         if (Time::FrameCount() % FramesForEachReport == 0) {
             Report report = visitor.Follow(Testing::ReadFile(phaseFile));
             report.longestFrame = longestFrame.count();
-            report.frames = Time::FrameCount();
-            report.sends = counter->sends;
             Publish(folder / "report", ToJson(report));
         }
         std::this_thread::sleep_until(start + FramePeriod);
