@@ -36,6 +36,7 @@ struct Options {
     int peers = 16;
     double seconds = 600;
     double pause = 3;
+    double sample = 30;
 };
 
 class Run {
@@ -89,10 +90,17 @@ private:
     /// Only the second half of the peers are ever killed, so that the others show what the whole time does to one.
     void Play() {
         Enter(Phase::Play);
-        const auto end = steady_clock::now() + Seconds(options.seconds);
+        const auto start = steady_clock::now();
+        const auto end = start + Seconds(options.seconds);
         const Seconds lifetime(std::min(5 * options.pause, options.seconds / 2));
-        for (auto nextKill = steady_clock::now() + lifetime; steady_clock::now() < end;) {
+        Sample(Seconds(0));
+        for (auto nextKill = start + lifetime, nextSample = start + Seconds(options.sample);
+             steady_clock::now() < end;) {
             Watch();
+            if (steady_clock::now() >= nextSample) {
+                Sample(steady_clock::now() - start);
+                nextSample += Seconds(options.sample);
+            }
             if (steady_clock::now() < nextKill) continue;
             auto& victim = members[Random::Integer(options.peers / 2, options.peers)];
             victim->End(SIGKILL, deeds, complaints);
@@ -100,6 +108,31 @@ private:
             ++deeds["killed"];
             nextKill += lifetime;
         }
+    }
+
+    /// Prints how the peers that have been there from the start stand, on average: what they hold now, and how many
+    /// messages they have sent in each frame since the last sample. Growth in either, over a run that changes nothing
+    /// but at random, is a leak.
+    void Sample(Seconds elapsed) {
+        double objects = 0, spawned = 0;
+        std::int64_t frames = 0, sends = 0, toySends = 0;
+        int count = 0;
+        for (const auto& member : members) {
+            if (!member->atStart) continue;
+            const Report report = member->Latest();
+            objects += report.holdings.objects;
+            spawned += report.holdings.spawned;
+            frames += report.frames - std::exchange(member->sampled.frames, report.frames);
+            sends += report.sends - std::exchange(member->sampled.sends, report.sends);
+            toySends += report.toySends - std::exchange(member->sampled.toySends, report.toySends);
+            ++count;
+        }
+        if (count == 0) return;
+        const auto perFrame = [frames](std::int64_t sent) { return frames ? static_cast<double>(sent) / frames : 0.0; };
+        fmt::print(
+            "       at {:4.0f} s: {:.1f} objects, {:.1f} spawned, {:.2f} sends a frame, {:.2f} of them by the "
+            "toys that it spawned\n",
+            elapsed.count(), objects / count, spawned / count, perFrame(sends), perFrame(toySends));
     }
 
     void CheckAgreement() {
@@ -207,6 +240,8 @@ int main(int argc, char** argv) try {
     app.add_option("--peers", options.peers, "How many there are at a time")->check(CLI::PositiveNumber);
     app.add_option("--seconds", options.seconds, "How long they play");
     app.add_option("--pause", options.pause, "The mean seconds between two things that a peer does");
+    app.add_option("--sample", options.sample, "The seconds between two samples of how the peers stand")
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
     return Vorn::LongRun::Run(options).Perform() ? 0 : 1;
 } catch (const std::exception& failure) {

@@ -12,6 +12,7 @@ using Tally = std::map<std::string, int>;
 class Member {
 public:
     std::optional<Holdings> atStart;  ///< Known for those that were there from the beginning.
+    Report sampled;                   ///< What it said when the run last sampled it.
 
     Member(const std::string& port, const std::filesystem::path& phaseFile, double pause);
 

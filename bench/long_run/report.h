@@ -46,9 +46,12 @@ struct Report {
     View view;
     int heard = 0;  ///< How many others' voices it has played in this phase.
     Holdings holdings;
-    double longestFrame = 0;  ///< In seconds.
+    double longestFrame = 0;    ///< In seconds.
+    std::int64_t frames = 0;    ///< Since the peer started.
+    std::int64_t sends = 0;     ///< Messages that its router has put on its connections since it started.
+    std::int64_t toySends = 0;  ///< Those of `sends` that came from the toys that it has spawned.
 };
-BOOST_DESCRIBE_STRUCT(Report, (), (phase, view, heard, holdings, longestFrame))
+BOOST_DESCRIBE_STRUCT(Report, (), (phase, view, heard, holdings, longestFrame, frames, sends, toySends))
 
 /// A reader finds the old text or the new, never a part of one.
 inline void Publish(const std::filesystem::path& file, std::string_view text) {

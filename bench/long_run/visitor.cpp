@@ -9,6 +9,8 @@
 #include "support/voip/voices.h"
 #include "vorn/engine/core/data/random.h"
 #include "vorn/logging/log_manager.h"
+#include "vorn/networking/messages/scene_graph_message.h"
+#include "vorn/networking/routing/network_scene.h"
 #include "vorn/samples/objects/toys/firework.h"
 #include "vorn/samples/social/avatar/textured_avatar.h"
 #include "vorn/samples/social/menu/social_menu.h"
@@ -48,6 +50,11 @@ std::string Describe(const Avatars::Avatar& avatar) {
 
 }  // namespace
 
+void SendCounter::Send(Networking::MessageHandle message) {
+    ++sends;
+    toySends += toys.contains(Messaging::ReferenceCountedSceneGraphMessage(std::move(message)).ObjectId());
+}
+
 Report Visitor::Follow(std::string_view newPhase) {
     if (!client->SessionId()) return {};
     if (std::exchange(phase, newPhase) != newPhase) {
@@ -61,11 +68,18 @@ Report Visitor::Follow(std::string_view newPhase) {
 
     if (phase == Phase::Play && Time::Real() >= nextDeed) DoSomething();
     const bool done = phase == Phase::Play || (phase == Phase::Gather ? Gather() : Rest());
-    return {done ? phase : "", CurrentView(), static_cast<int>(heard.size()), CurrentHoldings()};
+    return {.phase = done ? phase : "",
+            .view = CurrentView(),
+            .heard = static_cast<int>(heard.size()),
+            .holdings = CurrentHoldings(),
+            .frames = static_cast<std::int64_t>(Time::FrameCount()),
+            .sends = sends->sends,
+            .toySends = sends->toySends};
 }
 
 void Visitor::OnCreate() {
     client = Object().Require<Rooms::RoomClient>();
+    Object().Require<Messaging::NetworkScene>().AddConnection(sends);
 }
 
 bool Visitor::Rest() {
@@ -142,13 +156,19 @@ void Visitor::ToggleMenu() {
 
 void Visitor::Spawn() {
     const auto& toys = App::ToyTemplates::Current();
+    SceneObject* toy = nullptr;
     if (Random::Integer(0, 2) == 0) {
-        auto& firework = Part<NetworkSpawner>().SpawnPersistent(toys.firework).Require<Samples::Firework>();
+        toy = &Part<NetworkSpawner>().SpawnPersistent(toys.firework);
+        auto& firework = toy->Require<Samples::Firework>();
         firework.GetTransform().SetLocalPosition(Axis::Up);
         firework.owner = firework.fired = true;
     } else {
-        Part<NetworkSpawner>().Spawn(AnyOf(std::array{toys.basketball, toys.beachBall, toys.bouncyBall}));
+        toy = &Part<NetworkSpawner>().Spawn(AnyOf(std::array{toys.basketball, toys.beachBall, toys.bouncyBall}));
     }
+    const auto* identity =
+        dynamic_cast<const Messaging::INetworkObject*>(Samples::NetworkSpawnerExtensions::GetSpawnableInChildren(*toy));
+    if (!identity) throw std::logic_error(fmt::format("The toy \"{}\" has no network id.", toy->name));
+    sends->toys.insert(identity->Id());
 }
 
 void Visitor::SetProperty() {

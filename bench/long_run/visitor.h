@@ -1,12 +1,25 @@
 #pragma once
 
 #include <set>
+#include <unordered_set>
 
 #include "report.h"
 #include "vorn/avatars/avatar_manager.h"
 #include "vorn/samples/objects/spawning/network_spawner.h"
 
 namespace Vorn::LongRun {
+
+/// Stands beside a peer's connection to the server, and counts what its router sends there.
+class SendCounter final : public Networking::INetworkConnection {
+public:
+    std::int64_t sends = 0;
+    std::int64_t toySends = 0;  ///< Of those, the ones from `toys`.
+    std::unordered_set<Messaging::NetworkId> toys;
+
+    Networking::MessageHandle Receive() override { return {}; }
+    void Send(Networking::MessageHandle message) override;
+    void Dispose() override {}
+};
 
 /// Plays the user of the peer whose object it is on. It prints a line for each thing that it does.
 class Visitor final : public Component {
@@ -44,6 +57,7 @@ private:
     Holdings CurrentHoldings() const;
 
     Ref<Rooms::RoomClient> client;
+    std::shared_ptr<SendCounter> sends = std::make_shared<SendCounter>();
     std::string phase;
     bool hasAsked = false;  ///< For the room that this phase calls for.
     double nextDeed = 0;

@@ -1,0 +1,213 @@
+// What a frame of the application's peer costs while another member of its room floods it with room updates of the
+// largest size that the server passes on. The yardstick is the same peer in the same room, left in peace.
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+#include <benchmark/benchmark.h>
+#include <fmt/core.h>
+
+#include "apps/vorn/peer.h"
+#include "apps/vorn/scenes/scenes.h"
+#include "support/process_usage.h"
+#include "support/rooms/raw_peer.h"
+#include "support/temp_directory.h"
+#include "support/voip/voices.h"
+#include "support/wait.h"
+#include "vorn/engine/core/data/guid.h"
+#include "vorn/engine/core/system/application.h"
+#include "vorn/networking/routing/network_scene.h"
+#include "vorn/rooms/room_client.h"
+#include "vorn/server/standalone_server.h"
+
+namespace Vorn {
+namespace {
+
+using namespace Rooms::Messages;
+using std::chrono::steady_clock;
+
+constexpr double Unlimited = INFINITY;
+
+/// A frame longer than this misses the refresh of a 60 Hz display: it is counted as slow.
+constexpr std::chrono::duration<double> SmoothFrame{1.0 / 60};
+
+/// Records that name no template, each of which a peer may log once. Together they are just under the server's limit.
+constexpr int Records = 9'000;
+
+/// A member of `room` who sends the whole room, with the records added, `perSecond` times a second. One record changes
+/// each time, as a member who wants to be heard would have it. It reads and throws away whatever it is sent, so that
+/// the server never drops it as a slow reader.
+class Flooder {
+public:
+    Flooder(const Networking::ConnectionDefinition& server, const Rooms::IRoom& room, double perSecond)
+        : socket(Networking::Socket::Connect(Networking::IpEndpoint::Resolve(server.send_to_ip, server.send_to_port),
+                                             giveUp)) {
+        Write(Testing::Frame({"Join", JoinRequest{.uuid = room.UUID(),
+                                                  .peer = {Guid::New().ToString(), Messaging::NetworkId::Unique()}}}));
+        RoomInfo update;
+        update.name = room.Name();
+        update.uuid = room.UUID();
+        update.joincode = room.JoinCode();
+        update.publish = room.Publish();
+        for (const auto& [key, value] : room) update.properties.Set(key, value);
+        for (int i = 0; i < Records; ++i) {
+            update.properties.Set(fmt::format("SpawnedObject-{:08}", i),
+                                  fmt::format(R"({{"catalogueIndex":1000,"networkId":{{"a":7,"b":{}}}}})", i));
+        }
+        for (auto& frame : frames) {
+            update.properties.Set("SpawnedObject-00000000", Guid::New().ToString());
+            frame = Testing::Frame({"UpdateRoom", update});
+        }
+        reader = std::thread(&Flooder::Drain, this);
+        writer = std::thread(&Flooder::Flood, this, perSecond);
+    }
+
+    Flooder(const Flooder&) = delete;
+    Flooder& operator=(const Flooder&) = delete;
+
+    ~Flooder() {
+        giveUp.Interrupt();
+        writer.join();
+        reader.join();
+    }
+
+    std::size_t FrameSize() const { return frames.front().size(); }
+
+private:
+    void Write(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const iovec piece{const_cast<char*>(bytes.data()), bytes.size()};
+            bytes.remove_prefix(socket.Send({&piece, 1}, giveUp));
+        }
+    }
+
+    void Flood(double perSecond) try {
+        const auto period = std::chrono::duration_cast<steady_clock::duration>(
+            std::chrono::duration<double>(perSecond == Unlimited ? 0 : 1 / perSecond));
+        for (auto [next, count] = std::pair{steady_clock::now(), 0}; !giveUp.IsInterrupted(); next += period) {
+            std::this_thread::sleep_until(next);
+            Write(frames[++count % frames.size()]);
+        }
+    } catch (const Networking::Interrupted&) {
+    }
+
+    void Drain() try {
+        std::array<std::uint8_t, 64 << 10> buffer{};
+        while (!socket.Receive(buffer, giveUp).empty()) {
+        }
+    } catch (const Networking::Interrupted&) {
+    }
+
+    Networking::Interrupter giveUp;
+    Networking::Socket socket;
+    std::array<std::string, 2> frames;
+    std::thread reader;
+    std::thread writer;
+};
+
+/// The application's peer, without a window, in a room of its own on a real server over loopback.
+class Peer {
+public:
+    Peer() {
+        voices.microphones.SetSignal(0, Testing::Tone(400));
+        for (SceneDefinition& scene : App::AllScenes()) world.RegisterScene(std::move(scene));
+        SceneObject& peer =
+            App::AddPeer(world.ActiveScene(), {.server = server.Addresses().front(), .room = Guid::New().ToString()});
+        router = peer.Require<Messaging::NetworkScene>();
+        client = peer.Require<Rooms::RoomClient>();
+        client->OnRoomUpdated.AddListener([this](Rooms::IRoom&) { ++updates; });
+        if (!StepUntil([&] { return client->JoinedRoom(); })) throw std::runtime_error("The peer never joined.");
+    }
+
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+    ~Peer() { router->Dispose(); }  // Before the server goes, which the client would report.
+
+    void Step() {
+        world.Step();
+        voices.speaker.Take();
+    }
+
+    /// Steps until `done` holds, and tells whether it did in time.
+    bool StepUntil(const std::function<bool()>& done) {
+        return Testing::WaitUntil([&] {
+            Step();
+            return done();
+        });
+    }
+
+    Server::StandaloneServer server{{.tcp = {"127.0.0.1:0"}}};
+    Testing::TempDirectory folder;
+    World world{{.dataDirectory = folder.Path()}};
+    Testing::Voices voices{world};
+    Ref<Messaging::NetworkScene> router;
+    Ref<Rooms::RoomClient> client;
+    std::int64_t updates = 0;  ///< Of the room, as the peer has received them.
+};
+
+/// Counts the warnings and errors that are logged while it lasts, on any thread, and prints nothing.
+class LogCount {
+public:
+    LogCount()
+        : before(Log::SetSink([this](Log::Level level, std::string_view) {
+              if (level >= Log::Level::Warning) ++lines;
+          })) {}
+    LogCount(const LogCount&) = delete;
+    LogCount& operator=(const LogCount&) = delete;
+    ~LogCount() { Log::SetSink(before); }
+
+    std::atomic<std::int64_t> lines = 0;
+
+private:
+    Log::Sink before;
+};
+
+/// Frames of the peer as a member floods it `perSecond` times a second, or not at all for 0.
+void Frame(benchmark::State& state, double perSecond) {
+    const LogCount log;
+    Peer peer;
+    std::optional<Flooder> flooder;
+    if (perSecond > 0) {
+        flooder.emplace(peer.server.Addresses().front(), peer.client->Room(), perSecond);
+        // Past the first updates, which bring the records and their one complaint each.
+        if (!peer.StepUntil([&] { return peer.updates >= 3; })) state.SkipWithError("No update came.");
+    }
+    const std::int64_t updatesBefore = peer.updates, linesBefore = log.lines;
+    std::chrono::duration<double> longest{}, handling{};  // The latter in the frames that took an update.
+    std::int64_t slow = 0;
+    for ([[maybe_unused]] auto _ : state) {
+        const auto start = steady_clock::now();
+        const std::int64_t updates = peer.updates;
+        peer.Step();
+        const std::chrono::duration<double> length = steady_clock::now() - start;
+        longest = std::max(longest, length);
+        slow += length > SmoothFrame;
+        if (peer.updates > updates) handling += length;
+    }
+    if (!peer.client->JoinedRoom()) state.SkipWithError("The peer is no longer in the room.");
+
+    state.SetItemsProcessed(state.iterations());  // Frames, and so frames a second.
+    state.counters["updates"] =
+        benchmark::Counter(static_cast<double>(peer.updates - updatesBefore), benchmark::Counter::kIsRate);
+    state.counters["log_lines"] =
+        benchmark::Counter(static_cast<double>(log.lines - linesBefore), benchmark::Counter::kIsRate);
+    state.counters["longest_ms"] = longest.count() * 1e3;
+    if (peer.updates > updatesBefore) {
+        state.counters["ms_an_update"] = handling.count() * 1e3 / static_cast<double>(peer.updates - updatesBefore);
+    }
+    state.counters["slow_frames"] = static_cast<double>(slow);
+    state.counters["resident_MiB"] = static_cast<double>(Testing::ProcessUsage::Of().residentBytes) / (1 << 20);
+    if (flooder) state.counters["update_KiB"] = static_cast<double>(flooder->FrameSize()) / 1024;
+}
+
+void Settings(benchmark::internal::Benchmark* run) {
+    run->UseRealTime()->MinTime(3)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(Frame, InPeace, 0.0)->Apply(Settings);
+BENCHMARK_CAPTURE(Frame, TenUpdatesASecond, 10.0)->Apply(Settings);
+BENCHMARK_CAPTURE(Frame, UpdatesAsFastAsTheyGo, Unlimited)->Apply(Settings);
+
+}  // namespace
+}  // namespace Vorn
