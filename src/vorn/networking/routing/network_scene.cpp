@@ -112,8 +112,9 @@ void NetworkScene::OnFrame() {
 }
 
 void NetworkScene::ReceiveConnectionMessages() {
+    const auto deadline = std::chrono::steady_clock::now() + LongestReceipt;
     // By index, since a handler may add a connection or dispose the router.
-    for (std::size_t i = 0; i < connections.size();) {
+    for (std::size_t i = 0; i < connections.size() && std::chrono::steady_clock::now() < deadline;) {
         auto buffer = connections[i]->Receive();
         if (!buffer) {
             ++i;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <map>
 
 #include "vorn/engine/core/core.h"
@@ -76,6 +77,10 @@ private:
     };
 
     enum class Drain { GoOn, Stop };
+
+    /// How long one frame goes on taking messages. A peer that is sent more than it can handle then runs slower
+    /// frames rather than one that never ends; what is left waits, in order, for the next frame.
+    static constexpr std::chrono::milliseconds LongestReceipt{50};
 
     static NetworkContext Register(Component& component, INetworkComponent& receiver, ComponentId componentId);
     static NetworkScene& RequireNetworkScene(const Component& component);
