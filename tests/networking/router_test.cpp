@@ -6,7 +6,6 @@
 #include "vorn/networking/ids/id_generator.h"
 #include "vorn/networking/messages/message_pool.h"
 #include "vorn/networking/routing/component_lookup.h"
-#include "vorn/networking/routing/existing_event.h"
 
 namespace Vorn::Testing {
 namespace {
@@ -190,28 +189,6 @@ TEST_F(RouterTest, TheClosestComponentIsInTheHierarchyThenKeptThenAnywhere) {
         const Passenger* added = &nearer->Add<Passenger>();
         EXPECT_EQ(closest(), added) << nearer->name;
     }
-}
-
-TEST_F(RouterTest, ReplayingEventsTellALateListenerWhatIsThere) {
-    SceneObject &a = AddObject("a"), &b = AddObject("b");
-    std::string heard;
-    const auto listener = [&heard](SceneObject& object) { heard += object.name; };
-
-    ExistingEvent<SceneObject> single;
-    single.AddListener(listener);
-    single.SetExisting(a);
-    single.Raise(b);
-    single.AddListener(listener);
-    single.AddListener(listener, Replay::No);
-    EXPECT_EQ(std::exchange(heard, {}), "ba");
-
-    std::vector<Ref<SceneObject>> collection{a};
-    ExistingListEvent<SceneObject> list;
-    list.AddListener(listener);
-    list.SetExisting([&collection] { return collection; });
-    collection.emplace_back(b);
-    list.AddListener(&router, listener);
-    EXPECT_EQ(heard, "aab");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "support/networking/postbox.h"
 #include "support/process_usage.h"
 #include "support/world_test.h"
+#include "vorn/networking/transports/accepted_connections.h"
 #include "vorn/networking/transports/connection_manager.h"
 #include "vorn/networking/transports/connections.h"
 #include "vorn/networking/transports/io/frame.h"
@@ -177,11 +178,11 @@ TEST_F(TransportsTest, ACallThatTheServerHasNotTakenYetEndsInOrderWhenItCloses) 
 TEST_F(TransportsTest, AListenerOutOfDescriptorsSaysSoOnceAndAcceptsAgainWhenItCan) {
     TCPServer server(Local, "0");
     // Kept, since a connection that ended would give back its descriptors in the midst of the shortage.
-    const auto accepted = std::make_shared<LockFreeQueue<std::shared_ptr<INetworkConnection>>>();
-    server.SetOnConnection([accepted](auto connection) { accepted->Enqueue(std::move(connection)); });
     std::vector<std::shared_ptr<INetworkConnection>> connections;
+    AcceptedConnections accepted([&connections](auto connection) { connections.push_back(std::move(connection)); });
+    accepted.ListenTo(server);
     const auto acceptedCount = [&] {
-        while (auto connection = accepted->Dequeue()) connections.push_back(std::move(*connection));
+        accepted.PassOnAll();
         return connections.size();
     };
     const Socket early = Socket::Connect(server.Endpoint(), never);

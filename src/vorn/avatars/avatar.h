@@ -1,7 +1,7 @@
 #pragma once
 
 #include "vorn/engine/core/core.h"
-#include "vorn/networking/routing/existing_event.h"
+#include "vorn/engine/core/scene/existing_event.h"
 #include "vorn/networking/routing/network_component.h"
 #include "vorn/rooms/peer.h"
 

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "vorn/engine/core/data/guid.h"
-#include "vorn/networking/routing/existing_event.h"
+#include "vorn/engine/core/scene/existing_event.h"
 #include "vorn/networking/routing/network_scene.h"
 #include "vorn/networking/transports/connection_definition.h"
 #include "vorn/rooms/peer.h"

@@ -34,7 +34,7 @@ void RoomServer::OnCreate() {
     room.uuid = Guid::New().ToString();
     room.name = "Sample Room";
     server = std::make_unique<Networking::TCPServer>(connection.listen_on_ip, connection.listen_on_port);
-    server->SetOnConnection([arrivals = arrivals](auto accepted) { arrivals->Enqueue(std::move(accepted)); });
+    arrivals.ListenTo(*server);
 }
 
 void RoomServer::OnFrame() {
@@ -44,7 +44,7 @@ void RoomServer::OnFrame() {
         if (ended) Remove(*client);
         client = ended ? clients.erase(client) : std::next(client);
     }
-    while (auto accepted = arrivals->Dequeue()) clients.push_back({std::move(*accepted)});
+    arrivals.PassOnAll();
 }
 
 void RoomServer::OnDestroy() {

@@ -4,7 +4,7 @@
 
 #include "vorn/engine/core/core.h"
 #include "vorn/networking/messages/scene_graph_message.h"
-#include "vorn/networking/structures/lock_free_queue.h"
+#include "vorn/networking/transports/accepted_connections.h"
 #include "vorn/networking/transports/connection_definition.h"
 #include "vorn/networking/transports/tcp_server.h"
 #include "vorn/rooms/protocol/rules.h"
@@ -32,7 +32,6 @@ private:
         std::shared_ptr<Networking::INetworkConnection> connection;
         Speaker speaker;
     };
-    using Arrivals = Networking::LockFreeQueue<std::shared_ptr<Networking::INetworkConnection>>;
 
     void OnCreate() override;
     void OnFrame() override;
@@ -54,8 +53,8 @@ private:
     static void Send(const Client& client, const Messages::Message& answer);
 
     std::unique_ptr<Networking::TCPServer> server;
-    std::shared_ptr<Arrivals> arrivals = std::make_shared<Arrivals>();
     std::list<Client> clients;
+    Networking::AcceptedConnections arrivals{[this](auto accepted) { clients.push_back({std::move(accepted)}); }};
     std::vector<const Client*> members;  ///< Those that have joined, in that order.
     Messages::RoomInfo room;
 };

@@ -37,13 +37,13 @@ void VoipAudioSourceOutput::OnCreate() {
 }
 
 void VoipAudioSourceOutput::OnFrame() {
-    mainThreadTasks.Run();
+    mainThreadTasks.RunAll();
     while (auto rtp = rtps->Dequeue()) rtpBufferer.AddRtp(std::move(*rtp));
     lastFrameStats = rtpBufferer.Commit(playbackSource->PlayPosition(), *playbackSource->clip);
 }
 
 std::future<void> VoipAudioSourceOutput::Acknowledge() {
-    return mainThreadTasks.Queue([] {});
+    return mainThreadTasks.Request([] {});
 }
 
 }  // namespace Vorn::Voip

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "vorn/engine/audio/audio_source.h"
+#include "vorn/engine/core/scene/concurrent_event.h"
+#include "vorn/engine/core/system/main_thread_queue.h"
 #include "vorn/engine/webrtc/formats/rtp.h"
 #include "vorn/networking/structures/lock_free_queue.h"
 #include "vorn/voip/audio/audio_format_manager.h"
-#include "vorn/voip/audio/main_thread_tasks.h"
 #include "vorn/voip/audio/rtp_bufferer.h"
-#include "vorn/voip/concurrent_event.h"
 
 namespace Vorn::Voip {
 
@@ -63,7 +63,7 @@ private:
     Stats lastFrameStats;
     AudioFormatManager audioFormatManager;
     const std::shared_ptr<RtpQueue> rtps = std::make_shared<RtpQueue>();
-    MainThreadTasks mainThreadTasks;
+    MainThreadQueue<> mainThreadTasks;
     RtpBufferer rtpBufferer{LatencySamples, SyncSamples};
 };
 

@@ -14,20 +14,20 @@ constexpr double LongestBridgedGap = 1;
 }  // namespace
 
 std::future<void> VoipMicrophoneInput::StartAudio() {
-    return mainThreadTasks.Queue(
+    return mainThreadTasks.Request(
         [this] { microphoneListener.Start({}, ClipSeconds, SAMPLE_RATE, SAMPLE_BUFFER_LENGTH); });
 }
 
 std::future<void> VoipMicrophoneInput::PauseAudio() {
-    return mainThreadTasks.Queue([this] { isPaused = true; });
+    return mainThreadTasks.Request([this] { isPaused = true; });
 }
 
 std::future<void> VoipMicrophoneInput::ResumeAudio() {
-    return mainThreadTasks.Queue([this] { isPaused = false; });
+    return mainThreadTasks.Request([this] { isPaused = false; });
 }
 
 std::future<void> VoipMicrophoneInput::CloseAudio() {
-    return mainThreadTasks.Queue([this] { microphoneListener.End(); });
+    return mainThreadTasks.Request([this] { microphoneListener.End(); });
 }
 
 void VoipMicrophoneInput::OnCreate() {
@@ -38,7 +38,7 @@ void VoipMicrophoneInput::OnFrame() {
     microphoneAuthorized = microphoneAuthorized || Microphone::IsPermitted();
     if (!microphoneAuthorized) return;
 
-    mainThreadTasks.Run();
+    mainThreadTasks.RunAll();
     if (gapStart && microphoneListener.HasSamples()) BridgeRestart();
     while (microphoneListener.Advance()) {
         const auto samples = microphoneListener.Samples();

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "vorn/engine/core/scene/component.h"
+#include "vorn/engine/core/scene/concurrent_event.h"
+#include "vorn/engine/core/system/main_thread_queue.h"
 #include "vorn/voip/audio/audio_format_manager.h"
 #include "vorn/voip/audio/g722.h"
-#include "vorn/voip/audio/main_thread_tasks.h"
 #include "vorn/voip/audio/microphone_listener.h"
 #include "vorn/voip/audio/pcm.h"
-#include "vorn/voip/concurrent_event.h"
 
 namespace Vorn::Voip {
 
@@ -68,7 +68,7 @@ private:
     MicrophoneListener microphoneListener;
     G722AudioEncoder audioEncoder;
     AudioFormatManager audioFormatManager;
-    MainThreadTasks mainThreadTasks;
+    MainThreadQueue<> mainThreadTasks;
     std::array<std::int16_t, SAMPLE_BUFFER_LENGTH> pcm{};
     std::array<std::uint8_t, G722AudioEncoder::GetEncodedByteLength(SAMPLE_BUFFER_LENGTH)> encoded{};
     std::atomic<bool> isPaused = false;

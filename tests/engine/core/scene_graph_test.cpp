@@ -1,4 +1,5 @@
 #include "support/world_test.h"
+#include "vorn/engine/core/scene/existing_event.h"
 
 namespace Vorn::Testing {
 namespace {
@@ -104,6 +105,28 @@ TEST_F(SceneGraphTest, AnEventMayBeChangedByItsOwnListeners) {
     EXPECT_EQ(raised(), "c");
     Step();
     EXPECT_EQ(raised(), "cd");
+}
+
+TEST_F(SceneGraphTest, ReplayingEventsTellALateListenerWhatIsThere) {
+    SceneObject &a = AddObject("a"), &b = AddObject("b");
+    std::string heard;
+    const auto listener = [&heard](SceneObject& object) { heard += object.name; };
+
+    ExistingEvent<SceneObject> single;
+    single.AddListener(listener);
+    single.SetExisting(a);
+    single.Raise(b);
+    single.AddListener(listener);
+    single.AddListener(listener, Replay::No);
+    EXPECT_EQ(std::exchange(heard, {}), "ba");
+
+    std::vector<Ref<SceneObject>> collection{a};
+    ExistingListEvent<SceneObject> list;
+    list.AddListener(listener);
+    list.SetExisting([&collection] { return collection; });
+    collection.emplace_back(b);
+    list.AddListener(&b, listener);
+    EXPECT_EQ(heard, "aab");
 }
 
 }  // namespace

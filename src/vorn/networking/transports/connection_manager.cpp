@@ -13,7 +13,7 @@ std::vector<ConnectionDefinition> ConnectionManager::PublicUris() const {
 
 void ConnectionManager::Connect(const ConnectionDefinition& remote) {
     if (remote.type != ConnectionType::tcp_server) return;
-    arrivals->Enqueue(Connections::Resolve({.send_to_ip = remote.listen_on_ip, .send_to_port = remote.listen_on_port}));
+    arrivals.Add(Connections::Resolve({.send_to_ip = remote.listen_on_ip, .send_to_port = remote.listen_on_port}));
 }
 
 void ConnectionManager::OnFirstFrame() {
@@ -23,12 +23,12 @@ void ConnectionManager::OnFirstFrame() {
 }
 
 void ConnectionManager::OnFrame() {
-    if (auto connection = arrivals->Dequeue()) PassOn(std::move(*connection));
+    arrivals.PassOnOne();
 }
 
 void ConnectionManager::Listen(ConnectionDefinition& definition) {
     auto server = std::make_unique<TCPServer>(definition.listen_on_ip, definition.listen_on_port);
-    server->SetOnConnection([arrivals = arrivals](auto connection) { arrivals->Enqueue(std::move(connection)); });
+    arrivals.ListenTo(*server);
     definition.listen_on_ip = server->Endpoint().Address();
     definition.listen_on_port = std::to_string(server->Endpoint().Port());
     servers.push_back({std::move(server), definition});

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "vorn/engine/core/core.h"
-#include "vorn/networking/structures/lock_free_queue.h"
+#include "vorn/networking/transports/accepted_connections.h"
 #include "vorn/networking/transports/connection_definition.h"
-#include "vorn/networking/transports/tcp_server.h"
 
 namespace Vorn::Networking {
 
@@ -25,7 +24,6 @@ private:
         std::unique_ptr<INetworkConnectionServer> server;
         ConnectionDefinition definition;
     };
-    using Arrivals = LockFreeQueue<std::shared_ptr<INetworkConnection>>;
 
     void OnFirstFrame() override;
     void OnFrame() override;
@@ -35,7 +33,7 @@ private:
     void PassOn(std::shared_ptr<INetworkConnection> connection);
 
     std::vector<Server> servers;
-    std::shared_ptr<Arrivals> arrivals = std::make_shared<Arrivals>();
+    AcceptedConnections arrivals{[this](auto connection) { PassOn(std::move(connection)); }};
 };
 
 }  // namespace Vorn::Networking

@@ -3,10 +3,7 @@
 #include <thread>
 
 #include "vorn/engine/core/system/log.h"
-#include "vorn/networking/structures/lock_free_queue.h"
 #include "vorn/networking/transports/io/frame.h"
-#include "vorn/networking/transports/io/io_threads.h"
-#include "vorn/networking/transports/io/outbox.h"
 #include "vorn/networking/transports/io/socket.h"
 
 namespace Vorn::Networking {
@@ -39,10 +36,10 @@ void Advance(std::span<iovec>& pieces, std::size_t count) {
 
 }  // namespace
 
-class TCPConnection::Link {
+class TCPConnection::Link final : public TransportLink {
 public:
     Link(Role role, const IpEndpoint& endpoint, std::string name)
-        : role(role), endpoint(endpoint), name(std::move(name)) {}
+        : TransportLink(std::move(name)), role(role), endpoint(endpoint) {}
 
     explicit Link(Socket accepted)
         : Link(Role::Accepted, accepted.RemoteEndpoint(), accepted.RemoteEndpoint().ToString()) {
@@ -50,7 +47,7 @@ public:
     }
 
     /// The body of the monitor thread.
-    void Run() {
+    void Run() override {
         Log::Guard([this] { std::thread(&Link::Serve, this, &Link::ConnectAndReceive).join(); });
         if (sendThread.joinable()) sendThread.join();
         outbox.Abandon();
@@ -62,27 +59,24 @@ public:
         if (const auto callback = Callback(onConnectionClosed)) callback();
     }
 
-    /// Tells whether this call was the one that stopped it.
-    bool Stop() {
-        const bool first = !stopped.exchange(true);
-        outbox.Close();
-        interrupter.Interrupt();
-        return first;
-    }
+    void Stop() override { StopFirst(); }
 
     const Role role;
     const IpEndpoint endpoint;
-    const std::string name;
-    Outbox outbox;
-    LockFreeQueue<MessageHandle> received;
-    std::atomic<bool> ended = false;
-    std::atomic<bool> disposed = false;
 
     std::mutex callbackMutex;
     std::function<void(MessageHandle)> onMessageReceived;
     std::function<void()> onConnectionClosed;
 
 private:
+    /// Tells whether this call was the one that stopped it.
+    bool StopFirst() {
+        const bool first = !stopped.exchange(true);
+        outbox.Close();
+        interrupter.Interrupt();
+        return first;
+    }
+
     template <class Function>
     Function Callback(const Function& callback) {
         const std::scoped_lock lock(callbackMutex);
@@ -98,9 +92,9 @@ private:
             const bool closedByPeer = failure.code() == std::errc::broken_pipe;
             // What the peer said before it closed is still to be read, up to the end of the stream.
             if (closedByPeer && direction == &Link::SendQueued) return outbox.Abandon();
-            if (Stop() && !closedByPeer) Log::Exception(std::runtime_error(name + ": " + failure.what()));
+            if (StopFirst() && !closedByPeer) Log::Exception(std::runtime_error(name + ": " + failure.what()));
         } catch (...) {
-            if (Stop()) Log::CurrentException();
+            if (StopFirst()) Log::CurrentException();
         }
         Stop();
     }
@@ -151,49 +145,26 @@ TCPConnection::TCPConnection(const IpEndpoint& remote)
 
 TCPConnection::TCPConnection(Socket accepted) : TCPConnection(std::make_shared<Link>(std::move(accepted))) {}
 
-TCPConnection::TCPConnection(std::shared_ptr<Link> made) : link(std::move(made)) {
-    Log::Info(link->name + " Created.");
-    IoThreads::Start([link = link] { link->Run(); }, [link = link] { link->Stop(); });
-}
-
-TCPConnection::~TCPConnection() {
-    Dispose();
-}
-
-MessageHandle TCPConnection::Receive() {
-    return link->received.Dequeue().value_or(MessageHandle());
-}
-
-void TCPConnection::Send(MessageHandle message) {
-    link->outbox.Push(std::move(message));
-}
-
-void TCPConnection::Dispose() {
-    if (link->disposed.exchange(true)) return;
-    Log::Info(link->name + " Going Away");
-    link->Stop();
-}
-
-bool TCPConnection::HasEnded() const {
-    return link->ended;
-}
+TCPConnection::TCPConnection(const std::shared_ptr<Link>& link) : LinkedConnection(link) {}
 
 const IpEndpoint& TCPConnection::Endpoint() const {
-    return link->endpoint;
+    return LinkAs<Link>().endpoint;
 }
 
 bool TCPConnection::ServerEnd() const {
-    return link->role == Role::ServerEnd;
+    return LinkAs<Link>().role == Role::ServerEnd;
 }
 
 void TCPConnection::SetOnMessageReceived(std::function<void(MessageHandle)> callback) {
-    const std::scoped_lock lock(link->callbackMutex);
-    link->onMessageReceived = std::move(callback);
+    Link& link = LinkAs<Link>();
+    const std::scoped_lock lock(link.callbackMutex);
+    link.onMessageReceived = std::move(callback);
 }
 
 void TCPConnection::SetOnConnectionClosed(std::function<void()> callback) {
-    const std::scoped_lock lock(link->callbackMutex);
-    link->onConnectionClosed = std::move(callback);
+    Link& link = LinkAs<Link>();
+    const std::scoped_lock lock(link.callbackMutex);
+    link.onConnectionClosed = std::move(callback);
 }
 
 }  // namespace Vorn::Networking

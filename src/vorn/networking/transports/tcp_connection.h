@@ -3,9 +3,9 @@
 #include <functional>
 #include <memory>
 
-#include "vorn/networking/routing/network_connection.h"
 #include "vorn/networking/transports/connection_definition.h"
 #include "vorn/networking/transports/ip_endpoint.h"
+#include "vorn/networking/transports/linked_connection.h"
 
 namespace Vorn::Networking {
 
@@ -14,8 +14,9 @@ class Socket;
 /// Messages over one TCP stream, served by threads of its own: one connects and receives, one sends, and a monitor
 /// closes up after both. Whatever ends one direction ends the connection, and nothing reconnects.
 ///
-/// It is live from construction. Messages sent before the peer is there wait for it.
-class TCPConnection final : public INetworkConnection {
+/// It is live from construction. Messages sent before the peer is there wait for it. At disposal, what is still queued
+/// is written if the socket takes it without a wait.
+class TCPConnection final : public LinkedConnection {
 public:
     /// A `tcp_client` definition gives a client end, which keeps trying while the remote refuses; a `tcp_server`
     /// definition a server end, which accepts exactly one peer. Throws for any other type, or a bad address or port.
@@ -25,17 +26,6 @@ public:
     explicit TCPConnection(const IpEndpoint& remote);
 
     explicit TCPConnection(Socket accepted);
-
-    TCPConnection(const TCPConnection&) = delete;
-    TCPConnection& operator=(const TCPConnection&) = delete;
-    ~TCPConnection() override;
-
-    MessageHandle Receive() override;
-    void Send(MessageHandle message) override;
-
-    /// What is still queued is written if the socket takes it without a wait.
-    void Dispose() override;
-    bool HasEnded() const override;
 
     /// The local end point of a server end; else the remote one.
     const IpEndpoint& Endpoint() const;
@@ -50,9 +40,7 @@ public:
 private:
     class Link;
 
-    explicit TCPConnection(std::shared_ptr<Link> link);
-
-    std::shared_ptr<Link> link;  ///< Shared with the threads, which may outlast this by a moment.
+    explicit TCPConnection(const std::shared_ptr<Link>& link);
 };
 
 }  // namespace Vorn::Networking

@@ -5,10 +5,7 @@
 #include <fmt/core.h>
 
 #include "vorn/engine/core/system/log.h"
-#include "vorn/networking/structures/lock_free_queue.h"
 #include "vorn/networking/transports/io/frame.h"
-#include "vorn/networking/transports/io/io_threads.h"
-#include "vorn/networking/transports/io/outbox.h"
 #include "vorn/networking/transports/io/socket.h"
 
 namespace Vorn::Networking {
@@ -33,12 +30,13 @@ IncompleteMessageException::IncompleteMessageException()
           "Connectionless socket Receive() call has returned too little data for a complete message. This should not "
           "be possible.") {}
 
-class UDPConnection::Link {
+class UDPConnection::Link final : public TransportLink {
 public:
-    explicit Link(const ConnectionDefinition& definition) : name(definition.ToString()), definition(definition) {}
+    explicit Link(const ConnectionDefinition& definition)
+        : TransportLink(definition.ToString()), definition(definition) {}
 
     /// The body of the receive thread. The two directions end independently.
-    void Run() {
+    void Run() override {
         std::thread sendThread;
         try {
             socket = Socket::Datagram(IpEndpoint::ParseIPv4(definition.listen_on_ip, definition.listen_on_port),
@@ -56,16 +54,10 @@ public:
         socket = {};
     }
 
-    void Stop() {
+    void Stop() override {
         outbox.Close();
         interrupter.Interrupt();
     }
-
-    const std::string name;
-    Outbox outbox;
-    LockFreeQueue<MessageHandle> received;
-    std::atomic<bool> ended = false;
-    std::atomic<bool> disposed = false;
 
 private:
     void ReceiveDatagrams() {
@@ -122,31 +114,7 @@ private:
     MessagePool pool;
 };
 
-UDPConnection::UDPConnection(const ConnectionDefinition& definition) : link(std::make_shared<Link>(definition)) {
-    Log::Info(link->name + " Created.");
-    IoThreads::Start([link = link] { link->Run(); }, [link = link] { link->Stop(); });
-}
-
-UDPConnection::~UDPConnection() {
-    Dispose();
-}
-
-MessageHandle UDPConnection::Receive() {
-    return link->received.Dequeue().value_or(MessageHandle());
-}
-
-void UDPConnection::Send(MessageHandle message) {
-    link->outbox.Push(std::move(message));
-}
-
-void UDPConnection::Dispose() {
-    if (link->disposed.exchange(true)) return;
-    Log::Info(link->name + " Going Away");
-    link->Stop();
-}
-
-bool UDPConnection::HasEnded() const {
-    return link->ended;
-}
+UDPConnection::UDPConnection(const ConnectionDefinition& definition)
+    : LinkedConnection(std::make_shared<Link>(definition)) {}
 
 }  // namespace Vorn::Networking

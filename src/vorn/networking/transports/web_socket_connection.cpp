@@ -14,10 +14,7 @@
 #include <fmt/core.h>
 
 #include "vorn/engine/core/system/log.h"
-#include "vorn/networking/structures/lock_free_queue.h"
 #include "vorn/networking/transports/io/frame.h"
-#include "vorn/networking/transports/io/io_threads.h"
-#include "vorn/networking/transports/io/outbox.h"
 #include "vorn/networking/transports/ip_endpoint.h"
 
 namespace Vorn::Networking {
@@ -36,24 +33,26 @@ constexpr std::chrono::seconds ClosingTime{2};
 
 /// Its three tasks all run on the one thread that calls `Run`. Receiving and sending end apart: a failure or a close
 /// met by one leaves the other going for as long as the stream can carry it.
-class WebSocketConnection::Link {
+class WebSocketConnection::Link final : public TransportLink {
 public:
     explicit Link(const ConnectionDefinition& definition)
         : authority(definition.send_to_ip + ':' + definition.send_to_port) {}
 
-    void Run() {
+    void Run() override {
         Start(Connect());
         io.run();
         ended = true;
     }
 
-    void Send(MessageHandle message) {
+    void Send(MessageHandle message) override {
         if (disposed) throw std::logic_error("A WebSocket connection cannot send once it is disposed.");
         if (outbox.Push(std::move(message))) asio::post(io, [this] { senderPause.cancel(); });
     }
 
-    void Dispose() {
-        if (disposed.exchange(true)) return;
+    /// A process that ends in order gives the server its closing handshake too.
+    void Interrupt() override { Dispose(); }
+
+    void Stop() override {
         outbox.Close();
         asio::post(io, [this] {
             if (finished) return;
@@ -63,9 +62,6 @@ public:
             closingDeadline.async_wait([this](auto) { Finish(); });
         });
     }
-
-    LockFreeQueue<MessageHandle> received;
-    std::atomic<bool> ended = false;
 
 private:
     /// Once the last task has ended, nothing is left to wait for.
@@ -177,8 +173,6 @@ private:
     }
 
     const std::string authority;
-    Outbox outbox;
-    std::atomic<bool> disposed = false;
     bool finished = false;
     bool sendingEnded = false;
     int running = 0;  ///< Tasks that have not ended yet.
@@ -190,28 +184,6 @@ private:
 };
 
 WebSocketConnection::WebSocketConnection(const ConnectionDefinition& definition)
-    : link(std::make_shared<Link>(definition)) {
-    IoThreads::Start([link = link] { link->Run(); }, [link = link] { link->Dispose(); });
-}
-
-WebSocketConnection::~WebSocketConnection() {
-    Dispose();
-}
-
-MessageHandle WebSocketConnection::Receive() {
-    return link->received.Dequeue().value_or(MessageHandle());
-}
-
-void WebSocketConnection::Send(MessageHandle message) {
-    link->Send(std::move(message));
-}
-
-void WebSocketConnection::Dispose() {
-    link->Dispose();
-}
-
-bool WebSocketConnection::HasEnded() const {
-    return link->ended;
-}
+    : LinkedConnection(std::make_shared<Link>(definition)) {}
 
 }  // namespace Vorn::Networking

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "vorn/networking/routing/network_connection.h"
 #include "vorn/networking/transports/connection_definition.h"
+#include "vorn/networking/transports/linked_connection.h"
 
 namespace Vorn::Networking {
 
@@ -14,26 +14,15 @@ namespace Vorn::Networking {
 /// Receiving and sending end apart, each logging the failure that ends it: after a length it refuses, it sends on;
 /// after the server's close, or a fault of the stream, the next message sent is refused with one line, and what
 /// follows is let go.
-class WebSocketConnection final : public INetworkConnection {
+///
+/// `Send` throws after `Dispose`. At disposal, what is still queued is sent ahead of the closing handshake, for which
+/// the server has two seconds.
+class WebSocketConnection final : public LinkedConnection {
 public:
     explicit WebSocketConnection(const ConnectionDefinition& definition);
-    WebSocketConnection(const WebSocketConnection&) = delete;
-    WebSocketConnection& operator=(const WebSocketConnection&) = delete;
-    ~WebSocketConnection() override;
-
-    MessageHandle Receive() override;
-
-    /// Throws after `Dispose`.
-    void Send(MessageHandle message) override;
-
-    /// What is still queued is sent ahead of the closing handshake, for which the server has two seconds.
-    void Dispose() override;
-    bool HasEnded() const override;
 
 private:
     class Link;
-
-    std::shared_ptr<Link> link;  ///< Shared with the thread, which may outlast this.
 };
 
 }  // namespace Vorn::Networking

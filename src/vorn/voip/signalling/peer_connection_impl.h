@@ -1,8 +1,8 @@
 #pragma once
 
 #include "vorn/engine/core/math/math.h"
+#include "vorn/engine/core/scene/concurrent_event.h"
 #include "vorn/voip/audio/pcm.h"
-#include "vorn/voip/concurrent_event.h"
 #include "vorn/voip/signalling/signalling_message.h"
 
 namespace Vorn::Voip {

@@ -62,11 +62,11 @@ void WebRtcPeerConnectionImpl::Dispose() {
 RtcEvents WebRtcPeerConnectionImpl::StackEvents() const {
     const auto onMainThread = [this](auto method) {
         return [actions = mainThreadActions, method](const auto& value) {
-            actions->Enqueue([method, value](Self& self) { (self.*method)(value); });
+            actions->Post([method, value](Self& self) { (self.*method)(value); });
         };
     };
     const auto log = [actions = mainThreadActions](std::string text) {
-        actions->Enqueue([text = std::move(text)](Self&) { Log::Info(text); });
+        actions->Post([text = std::move(text)](Self&) { Log::Info(text); });
     };
     const auto logReceived = [log](std::string_view remote, const RtcpReport& report) {
         log(fmt::format("RTCP Receive for audio from {}\n{}", remote, report.Summary()));
@@ -95,7 +95,7 @@ std::future<std::unique_ptr<RtcPeerConnection>> WebRtcPeerConnectionImpl::DoSetu
         if (!polite) {
             const RtcDescription offer = connection->CreateOffer();
             connection->SetLocalDescription(offer);
-            actions->Enqueue([offer](Self& self) { self.SendOffer(offer); });
+            actions->Post([offer](Self& self) { self.SendOffer(offer); });
         }
         return connection;
     });
@@ -118,10 +118,7 @@ Routine WebRtcPeerConnectionImpl::Update() {
 
 void WebRtcPeerConnectionImpl::RunActions() {
     // A listener may dispose of the adapter.
-    while (state == State::Ready) {
-        const auto action = mainThreadActions->Dequeue();
-        if (!action) return;
-        Log::Guard([&] { (*action)(*this); });
+    while (state == State::Ready && mainThreadActions->RunOne(*this)) {
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vorn/engine/core/system/main_thread_queue.h"
 #include "vorn/engine/webrtc/rtc_peer_connection.h"
 #include "vorn/voip/voip_peer_connection.h"
 
@@ -26,8 +27,7 @@ public:
 
 private:
     /// Other threads must not reach the adapter, which may be gone, so an action is given it when it is run.
-    using Action = std::function<void(WebRtcPeerConnectionImpl&)>;
-    using ActionQueue = Networking::LockFreeQueue<Action>;
+    using ActionQueue = MainThreadQueue<WebRtcPeerConnectionImpl&>;
 
     enum class State { Created, SettingUp, Ready, Disposed };
 

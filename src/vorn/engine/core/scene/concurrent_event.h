@@ -5,7 +5,7 @@
 
 #include "vorn/engine/core/scene/event.h"
 
-namespace Vorn::Voip {
+namespace Vorn::Engine {
 
 /// An event whose listeners may be added and removed from any thread. They are called in order, on the thread that
 /// raises it; one that is removed meanwhile may still get that last call.
@@ -44,4 +44,4 @@ private:
     std::uint64_t lastId = 0;
 };
 
-}  // namespace Vorn::Voip
+}  // namespace Vorn::Engine
