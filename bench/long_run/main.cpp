@@ -21,8 +21,9 @@ using Seconds = std::chrono::duration<double>;
 
 constexpr double MiB = 1 << 20;
 
-// Spawned objects are never destroyed, and log records wait for a collector. The rest is for what is made at its first
-// use and then kept: message buffers, the other scenes' art, the tables of the libraries.
+// Objects spawned outside any room, and those of a room that is still there, stay; log records wait for a
+// collector. The rest is for what is made at its first use and then kept: message buffers, the other scenes' art, the
+// tables of the libraries.
 constexpr std::int64_t BytesForEachSpawned = 16 << 10;
 constexpr std::int64_t WarmUpBytes = 8 << 20;
 
