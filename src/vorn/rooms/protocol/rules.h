@@ -39,9 +39,9 @@ enum class Route {
 };
 
 /// Classifies `message`, its address and payload, from a connection whose room has `members` (none if it is in no room,
-/// since such a sender is relayed to nobody).
+/// since such a sender is relayed to nobody). Always inlined, since the server asks it of every message it relays.
 template <std::ranges::input_range Members, class Projection>
-Route RouteOf(ByteView message, const Members& members, Projection speakerOf) {
+[[gnu::always_inline]] inline Route RouteOf(ByteView message, const Members& members, Projection speakerOf) {
     if (message.size() < Messaging::ReferenceCountedSceneGraphMessage::HeaderSize) return Route::Unaddressed;
     const Messaging::NetworkId objectId(message, 0);
     if (objectId == Messages::RoomServerObjectId) return Route::ToServer;
