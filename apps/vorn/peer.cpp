@@ -29,7 +29,8 @@ void AnnouncePeers(Rooms::RoomClient& client) {
             } else {
                 name = peer.UUID();
             }
-            Log::Info(fmt::format("{} {} the room.", name, change));
+            // A peer's name is as long as it likes: the log keeps enough of it to tell who it is.
+            Log::Info(fmt::format("{:.64} {} the room.", name, change));
         };
     };
     client.OnPeerAdded.AddListener(announce("joined"));
