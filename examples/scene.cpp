@@ -1,4 +1,9 @@
 // A window in which a ball drops onto the ground. Given a file name, it saves a picture in place of the window.
+//
+//     scene [PICTURE.png]
+
+#include <iostream>
+#include <string_view>
 
 #include <vorn/engine/graphics/graphics.h>
 #include <vorn/engine/host/host.h>
@@ -24,9 +29,20 @@ void BuildYard(Scene& scene) {
     });
 }
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
+    if (argc > 2 || (argc == 2 && std::string_view(argv[1]).starts_with('-'))) {
+        std::cerr << "usage: scene [PICTURE.png]: a window, or with a file name a picture of the first second\n";
+        return 2;
+    }
     Host host(argc > 1 ? HostOptions{.headless = true, .frames = 60, .screenshot = argv[1]} : HostOptions{});
     host.GetWorld().RegisterScene({"Yard", "scenes/yard", BuildYard});
     host.GetWorld().LoadScene("Yard");
     host.Run();
+    return 0;
+} catch (const Host::NoWindowError& failure) {
+    std::cerr << failure.what() << "; give a file name to save a picture instead, as in: scene yard.png\n";
+    return 1;
+} catch (const std::exception& failure) {
+    std::cerr << failure.what() << '\n';
+    return 1;
 }

@@ -1,6 +1,6 @@
 #include "apps/vorn/peer.h"
 
-#include <fmt/core.h>
+#include <fmt/format.h>
 
 #include "apps/vorn/avatars/avatars.h"
 #include "apps/vorn/menu/marker.h"
@@ -13,28 +13,77 @@
 #include "vorn/samples/objects/demos/log_collector_creator.h"
 #include "vorn/samples/objects/spawning/network_spawner.h"
 #include "vorn/samples/social/display_name_key.h"
+#include "vorn/samples/social/names/name_manager.h"
 #include "vorn/samples/social/scenes/room_scene_manager.h"
 #include "vorn/voip/voip_peer_connection_manager.h"
 
 namespace Vorn::App {
 namespace {
 
-/// Names the peers who come and go, since a peer without a window shows them nowhere else.
+/// A peer's name for the console, or its uuid while it has none. A name is as long as it likes: the console keeps
+/// enough of it to tell who it is.
+std::string NameOf(const Rooms::IPeer& peer) {
+    const auto displayName = peer[Samples::DisplayNameKey];
+    if (!displayName || displayName->empty()) return peer.UUID();
+    std::string quoted;
+    AppendJsonString(quoted, *displayName);
+    return fmt::format("{:.64}", quoted);
+}
+
+/// Tells the console who this peer is and whom it meets, since a peer without a window shows them nowhere else: the
+/// people already in a room once, on entering it, and then each who comes or goes while this peer is there.
+class PeerAnnouncer {
+public:
+    /// How many of those already in a room the line names; the others are counted.
+    static constexpr std::size_t MostNamed = 8;
+
+    explicit PeerAnnouncer(const Rooms::RoomClient& client) : client(client) {}
+
+    void Added(const Rooms::IPeer& peer) {
+        if (InRoom()) return Log::Info(NameOf(peer) + " joined the room.");
+        alreadyThere.push_back(NameOf(peer));
+    }
+
+    void Removed(const Rooms::IPeer& peer) {
+        if (InRoom()) Log::Info(NameOf(peer) + " left the room.");
+    }
+
+    void Joined(const Rooms::IRoom& room) {
+        Updated(client.Me());  // A join carries the name, and so may be the first to send it.
+        announcedRoom = room.UUID();
+        auto names = std::exchange(alreadyThere, {});
+        if (announcedRoom.empty() || names.empty()) return;
+        const std::size_t unnamed = names.size() - std::min(names.size(), MostNamed);
+        names.resize(names.size() - unnamed);
+        Log::Info(fmt::format("Already in the room: {}{}.", fmt::join(names, ", "),
+                              unnamed == 0 ? std::string() : fmt::format(" and {} more", unnamed)));
+    }
+
+    void Updated(const Rooms::IPeer& peer) {
+        if (&peer != &client.Me() || peer[Samples::DisplayNameKey].value_or("").empty()) return;
+        if (std::string name = NameOf(peer); name != myName) {
+            myName = std::move(name);
+            Log::Info("This peer is " + myName + ".");
+        }
+    }
+
+private:
+    /// While a room is being entered its members are added before it is joined, and while it is being left they are
+    /// removed before; neither is news of someone coming or going.
+    bool InRoom() const { return !announcedRoom.empty() && client.Room().UUID() == announcedRoom; }
+
+    const Rooms::RoomClient& client;
+    std::string announcedRoom;
+    std::vector<std::string> alreadyThere;
+    std::string myName;
+};
+
 void AnnouncePeers(Rooms::RoomClient& client) {
-    const auto announce = [](std::string_view change) {
-        return [change](const Rooms::IPeer& peer) {
-            std::string name;
-            if (const auto displayName = peer[Samples::DisplayNameKey]; displayName && !displayName->empty()) {
-                AppendJsonString(name, *displayName);
-            } else {
-                name = peer.UUID();
-            }
-            // A peer's name is as long as it likes: the log keeps enough of it to tell who it is.
-            Log::Info(fmt::format("{:.64} {} the room.", name, change));
-        };
-    };
-    client.OnPeerAdded.AddListener(announce("joined"));
-    client.OnPeerRemoved.AddListener(announce("left"));
+    auto announcer = std::make_shared<PeerAnnouncer>(client);
+    client.OnPeerAdded.AddListener([announcer](const Rooms::IPeer& peer) { announcer->Added(peer); });
+    client.OnPeerRemoved.AddListener([announcer](const Rooms::IPeer& peer) { announcer->Removed(peer); });
+    client.OnJoinedRoom.AddListener([announcer](const Rooms::IRoom& room) { announcer->Joined(room); });
+    client.OnPeerUpdated.AddListener([announcer](const Rooms::IPeer& peer) { announcer->Updated(peer); });
 }
 
 void AddLogging(SceneObject& peer, bool collect) {
@@ -70,6 +119,7 @@ SceneObject& AddPeer(Scene& scene, const PeerOptions& options) {
         AddSpawner(peer);
         peer.AddChild("Scene Manager").Add<Samples::RoomSceneManager>();
         AttachMenu(rig, AddMenu(peer));
+        peer.FindInSubtree<Samples::Social::NameManager>(Inactive::Include)->persistName = options.keepName;
     });
 }
 

@@ -9,6 +9,7 @@ struct PeerOptions {
     Networking::ConnectionDefinition server;
     std::string room;  ///< The uuid of a room to join at once, if any.
     bool collectLogs = false;
+    bool keepName = true;  ///< Whether the display name is the one kept in the data folder, or one drawn for this run.
 };
 
 /// Adds what this peer keeps from scene to scene: the player's rig, and the root router with everything that lives on

@@ -69,7 +69,8 @@ TEST_F(ServerProgramTest, EachIceServerThatNoPeerCanUseIsNamedOnceWithoutItsCred
         {"uri":"turn:example.org","password":"hunter2"},
         {"uri":"turn:alice:hunter2@example.org?credential=hunter2"},
         {"uri":"stun:example.net"},
-        {"uri":"turn:example.org?transport=tcp","username":"alice","password":"hunter2"}]})");
+        {"uri":"turn:example.org?transport=tcp","username":"alice","password":"hunter2"},
+        {"uri":"stun:example.org:99999"}]})");
     Launch({"--ice-servers", dataDirectory / "ice.json"});
     // Rooms made later do not repeat it.
     CreateRoom(AddClient());
@@ -79,18 +80,19 @@ TEST_F(ServerProgramTest, EachIceServerThatNoPeerCanUseIsNamedOnceWithoutItsCred
     const std::string notURI = "it is not a stun: or turn: URI.\n";
     const std::string noCredentials = "a relay needs a user name and a password.\n";
     for (const auto& [index, uri, reason] : std::vector<std::tuple<int, std::string, std::string>>{
-             {1, "", notURI},
+             {1, "", "it has no \"uri\".\n"},
              {2, "stuns:example.org", notURI},
              {3, "turns:example.org", notURI},
              {4, "turn:example.org", noCredentials},
              {5, "turn:example.org", noCredentials},
-             {6, "@example.org", notURI},
-             {7, "stun:example.net", "only one STUN server is asked.\n"}}) {
+             {6, "@example.org", "it holds credentials in front of its host.\n"},
+             {7, "stun:example.net", "only one STUN server is asked.\n"},
+             {9, "stun:example.org:99999", "its port is not a number from 1 to 65535.\n"}}) {
         const auto line = fmt::format("Every peer will skip servers[{}] of {} (\"{}\"): {}", index,
                                       (dataDirectory / "ice.json").string(), uri, reason);
         EXPECT_EQ(CountOf(output, line), 1) << line << output;
     }
-    EXPECT_EQ(CountOf(output, "Every peer will skip"), 7);
+    EXPECT_EQ(CountOf(output, "Every peer will skip"), 8);
     EXPECT_THAT(output, testing::AllOf(testing::Not(HasSubstr("alice")), testing::Not(HasSubstr("hunter2"))));
 }
 

@@ -1,5 +1,7 @@
 #include <regex>
 
+#include <unistd.h>
+
 #include "apps/vorn/scenes/scenes.h"
 #include "support/graphics/virtual_display.h"
 #include "system/system_test.h"
@@ -37,14 +39,27 @@ TEST_F(SystemTest, ThreeHeadlessPeersTalkAndOneCollectsEveryonesLogs) {
         return std::ranges::all_of(peers, inTwoCalls) && CountOf(logFile(), "\"CreatePeerConnectionFor") == 6;
     }));
 
-    // Each names the other two as they arrive, and then the one who goes.
+    // Each names those already there once, on entering, and then the others as they arrive: of each two, one sees the
+    // other arrive and the other finds it there. Then the one who goes is named once by each of the others.
     const std::regex arrival("\"[^\"\n]+\" joined the room\\.\n");
+    const std::regex found("Already in the room: ((\"[^\"\n]+\"(, )?)+)\\.\n");
+    long arrivals = 0;
     for (const ChildProcess* peer : peers) {
         const std::string output = peer->Output();
-        EXPECT_EQ(std::distance(std::sregex_iterator(output.begin(), output.end(), arrival), {}), 2) << output;
+        const long arrived = std::distance(std::sregex_iterator(output.begin(), output.end(), arrival), {});
+        std::smatch already;
+        const long there = std::regex_search(output, already, found) ? CountOf(already[1].str(), "\"") / 2 : 0;
+        EXPECT_EQ(arrived + there, 2) << output;
+        EXPECT_EQ(CountOf(output, "Already in the room"), there == 0 ? 0 : 1) << output;
+        EXPECT_EQ(CountOf(output, "This peer is \""), 1) << output;
+        arrivals += arrived;
     }
+    EXPECT_EQ(arrivals, 3);
     ExpectCleanEnd(*peers[2]);
-    EXPECT_TRUE(WaitUntil([&] { return CountOf(peers[0]->Output(), " left the room.\n") == 1; }));
+    EXPECT_TRUE(WaitUntil([&] {
+        return CountOf(peers[0]->Output(), " left the room.\n") == 1 &&
+               CountOf(peers[1]->Output(), " left the room.\n") == 1;
+    }));
 
     // The other two end as cleanly, and the collected log has the waking of all three, though the console stays quiet.
     for (ChildProcess* peer : {peers[0], peers[1]}) ExpectCleanEnd(*peer);
@@ -81,23 +96,84 @@ TEST_P(EverySceneTest, RunsInARoomWithoutAnErrorAndShowsSomething) {
     EXPECT_GT(shareOfRow(5, [](const auto& pixel) { return pixel.r > pixel.b; }), 0.5F) << "the paving is warm";
 }
 
+/// The command that runs the rest in a network of its own. Root needs nothing more; anyone else needs a user namespace,
+/// which a kernel may refuse.
+std::vector<std::string> InANetworkOfItsOwn(const std::vector<std::string>& command) {
+    std::vector<std::string> unshare{"unshare", "--net"};
+    if (geteuid() != 0) unshare.insert(unshare.begin() + 1, "--map-root-user");
+    unshare.insert(unshare.end(), command.begin(), command.end());
+    return unshare;
+}
+
 TEST_F(SystemTest, WithoutAServerNamedTheFirstProgramHostsOneForTheSecond) {
-    // In a network of its own, where the fixed port is nobody else's. Making one needs a user namespace, which a kernel
-    // may refuse, as it does inside a chroot.
-    ChildProcess probe({"unshare", "--map-root-user", "--net", "true"});
-    ASSERT_EQ(probe.Wait(), 0) << "The kernel refuses user namespaces, and so gives this test no network of its own: "
-                               << probe.Output();
+    // In a network of its own, where the fixed port is nobody else's.
+    ChildProcess probe(InANetworkOfItsOwn({"true"}));
+    ASSERT_EQ(probe.Wait(), 0) << "The kernel gives this test no network of its own: " << probe.Output();
     const std::string script = R"(
         ip link set lo up
         "$0" --headless --room "$1" --data-dir "$2/a" &
         "$0" --headless --room "$1" --data-dir "$2/b" &
         wait)";
-    ChildProcess both({"unshare", "--map-root-user", "--net", "sh", "-c", script, VORN_PROGRAM, Guid::New().ToString(),
-                       dataDirectory.Path()});
+    ChildProcess both(
+        InANetworkOfItsOwn({"sh", "-c", script, VORN_PROGRAM, Guid::New().ToString(), dataDirectory.Path()}));
     ASSERT_TRUE(WaitUntil([&] { return CountOf(both.Output(), "Peer connection state change to connected.") == 2; }))
         << both.Output();
     EXPECT_EQ(CountOf(both.Output(), "Hosting the rooms of this machine at tcp://127.0.0.1:7420"), 1);
     EXPECT_THAT(both.Output(), HasNoError());
+}
+
+TEST_F(SystemTest, AServerThatIsNotThereOrThatGoesIsSaidAtOnceWithWhatComesNext) {
+    // A port that a server had, so that nothing listens there now, until a server is started there again.
+    const std::string port = [] {
+        ChildProcess earlier({VORN_SERVER_PROGRAM, "--tcp", "127.0.0.1:0"});
+        std::string picked = earlier.AwaitLine("Listening on tcp://127.0.0.1:");
+        earlier.Signal(SIGTERM);
+        EXPECT_EQ(earlier.Wait(), 0);
+        return picked;
+    }();
+    const std::string tcp = "tcp://127.0.0.1:" + port, room = Guid::New().ToString();
+    ChildProcess& waiting = Launch("waiting", {"--headless", "--room", room, "--server", tcp});
+    waiting.AwaitLine(tcp + " Refused: nothing listens there yet; trying again every 250 ms until something does.");
+    ChildProcess& refused = Launch("refused", {"--headless", "--server", "ws://127.0.0.1:" + port});
+    refused.AwaitLine("The room server at ws://127.0.0.1:" + port + " cannot be reached, so this peer is alone now.");
+
+    // The one that waits connects once a server comes, and names the room, which has no name, by its uuid and code.
+    ChildProcess server({VORN_SERVER_PROGRAM, "--tcp", "127.0.0.1:" + port});
+    waiting.AwaitLine(tcp + " Connected.");
+    waiting.AwaitLine("Joined Room " + room + " (code ");
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.Wait(), 0);
+    waiting.AwaitLine("The room server at " + tcp + " is gone, so this peer is alone now.");
+}
+
+TEST_F(SystemTest, TwoCopiesOnOneDataFolderGoByNamesOfTheirOwn) {
+    ChildProcess& first = Launch("shared", {"--headless"});
+    const std::string firstName = first.AwaitLine("This peer is ");
+    ChildProcess& second = Launch("shared", {"--headless"});
+    second.AwaitLine("Another copy runs on the data folder " + (dataDirectory / "shared").string() +
+                     ", so this one takes a name of its own for this run.");
+    EXPECT_NE(second.AwaitLine("This peer is "), firstName);
+    ExpectCleanEnd(second);
+    ExpectCleanEnd(first);
+
+    // The folder keeps the first one's name, which the next copy takes again.
+    ChildProcess& third = Launch("shared", {"--headless"});
+    EXPECT_EQ(third.AwaitLine("This peer is "), firstName);
+    EXPECT_EQ(CountOf(third.Output(), "Another copy"), 0);
+}
+
+TEST_F(SystemTest, WithNothingButLoopbackTheVoiceAddressIsNamed) {
+    ChildProcess probe(InANetworkOfItsOwn({"true"}));
+    ASSERT_EQ(probe.Wait(), 0) << "The kernel gives this test no network of its own: " << probe.Output();
+    const std::string script = R"(
+        ip link set lo up
+        "$0" --tcp 127.0.0.1:7420 &
+        "$1" --headless --room "$2" --server tcp://127.0.0.1:7420 --data-dir "$3/a" &
+        "$1" --headless --room "$2" --server tcp://127.0.0.1:7420 --data-dir "$3/b" &
+        wait)";
+    ChildProcess all(InANetworkOfItsOwn(
+        {"sh", "-c", script, VORN_SERVER_PROGRAM, VORN_PROGRAM, Guid::New().ToString(), dataDirectory.Path()}));
+    all.AwaitLine("There is no local address to make a peer connection from; name one with --voice-address");
 }
 
 TEST_F(SystemTest, WhatKeepsTheApplicationFromRunningIsOneSentence) {

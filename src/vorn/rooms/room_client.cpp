@@ -13,6 +13,16 @@ namespace Vorn::Rooms {
 using namespace Messages;
 namespace PlayerNotifications = XR::Notifications::PlayerNotifications;
 
+namespace {
+
+/// A room without a name goes by its uuid, and its code where it has one; the room left, by nothing.
+std::string DisplayName(const IRoom& room) {
+    if (!room.Name().empty() || room.UUID().empty()) return room.Name();
+    return room.JoinCode().empty() ? room.UUID() : fmt::format("{} (code {})", room.UUID(), room.JoinCode());
+}
+
+}  // namespace
+
 class RoomClient::Peer final : public IPeer {
 public:
     explicit Peer(PeerInfo info) : info(std::move(info)) {}
@@ -46,7 +56,7 @@ private:
 
 RoomClient::RoomClient()
     : me(std::make_shared<Peer>(PeerInfo{.uuid = Guid::New().ToString()})), room(std::make_unique<CurrentRoom>()) {
-    OnJoinedRoom.AddListener([](const IRoom& joined) { Log::Info("Joined Room " + joined.Name()); });
+    OnJoinedRoom.AddListener([](const IRoom& joined) { Log::Info("Joined Room " + DisplayName(joined)); });
     OnPeerUpdated.SetExisting(*me);
 }
 
@@ -111,7 +121,9 @@ void RoomClient::Ping() {
 }
 
 void RoomClient::Connect(const Networking::ConnectionDefinition& connection) {
-    Object().Require<Messaging::NetworkScene>().AddConnection(Networking::Connections::Resolve(connection));
+    auto opened = Networking::Connections::Resolve(connection);
+    openServers.emplace_back(connection.ToString(), opened);
+    Object().Require<Messaging::NetworkScene>().AddConnection(std::move(opened));
 }
 
 void RoomClient::SendToServer(const Message& request) const {
@@ -133,6 +145,7 @@ void RoomClient::OnFrame() {
     for (const auto& action : std::exchange(actions, {})) action();
     SendChangedProperties();
     WatchHeartbeat();
+    ReportLostServers();
 }
 
 void RoomClient::OnDestroy() {
@@ -154,8 +167,22 @@ void RoomClient::WatchHeartbeat() {
     }
 }
 
+void RoomClient::ReportLostServers() {
+    // Nothing reconnects, so the player is told what that means as soon as it happens, without waiting for the
+    // heartbeat's notification.
+    std::erase_if(openServers, [this](const auto& server) {
+        if (!server.second->HasEnded()) return false;
+        Log::Warning(
+            fmt::format("The room server at {} {}, so this peer is alone now. It does not connect again by "
+                        "itself: start it anew once a server is there.",
+                        server.first, answered ? "is gone" : "cannot be reached"));
+        return true;
+    });
+}
+
 void RoomClient::ProcessMessage(const Messaging::ReferenceCountedSceneGraphMessage& message) {
     const auto answer = message.FromJson<Message>();
+    answered = true;
     if (answer.type == "SetRoom") {
         EnterRoom(answer.Args<SetRoom>());
     } else if (answer.type == "Rejected") {

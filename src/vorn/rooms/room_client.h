@@ -119,6 +119,7 @@ private:
     void SendToServer(const Messages::Message& request) const;
     void SendChangedProperties();
     void WatchHeartbeat();
+    void ReportLostServers();
 
     void EnterRoom(Messages::SetRoom args);
     void UpdatePeer(Messages::PeerInfo info);
@@ -134,7 +135,10 @@ private:
     std::vector<std::function<void()>> actions;
     std::map<std::string, std::function<void(const std::string&)>> blobCallbacks;
     std::shared_ptr<XR::Notifications::Notification> notification;
+    /// The connections that this client opened and that have not ended yet.
+    std::vector<std::pair<std::string, std::shared_ptr<Networking::INetworkConnection>>> openServers;
     std::optional<std::string> sessionId;
+    bool answered = false;  ///< Whether any server has spoken to this client.
     double pingSent = 0;
     double pingReceived = 0;
 };

@@ -33,10 +33,34 @@ TEST(IceServerUriTest, ReadsTheStandardForms) {
     EXPECT_EQ(ParseIceServerUri("TURN:10.0.0.1:80?transport=udp"), (IceServerUri{Turn, "10.0.0.1", 80, Udp}));
     EXPECT_EQ(ParseIceServerUri("turn:[::1]:443?transport=tcp"), (IceServerUri{Turn, "::1", 443, Tcp}));
 
-    for (const char* text : {"", "example.org", "http://example.org", "stun:", "stun://example.org",
-                             "turns:example.org", "stun:a:", "stun:a:0", "stun:a:65536", "stun:[::1", "stun:[::1]x",
-                             "stun:::1", "stun:a?transport=tcp", "turn:a?transport=sctp", "turn:me@a"}) {
-        EXPECT_FALSE(ParseIceServerUri(text)) << text;
+    // Each refusal names what is wrong, since whoever wrote the list reads it in a warning.
+    const std::string_view noUri = "it has no \"uri\"", scheme = "it is not a stun: or turn: URI",
+                           host = "its host is neither a name nor an IP address",
+                           port = "its port is not a number from 1 to 65535",
+                           query = "its query is neither transport=udp nor transport=tcp";
+    const std::pair<const char*, std::string_view> refused[] = {
+        {"", noUri},
+        {" ", noUri},
+        {"example.org", scheme},
+        {"http://example.org", scheme},
+        {"turns:a", scheme},
+        {"stun:", host},
+        {"stun://example.org", host},
+        {"stun:[::1", host},
+        {"stun:[::1]x", port},
+        {"stun:::1", host},
+        {"turn:me@a", "it holds credentials in front of its host"},
+        {"stun:a:", port},
+        {"stun:a:0", port},
+        {"stun:a:65536", port},
+        {"stun:example.org:99999", port},
+        {"turn:a?transport=sctp", query},
+        {"stun:a?transport=tcp", "a stun: URI takes no query but transport=udp"},
+    };
+    for (const auto& [text, problem] : refused) {
+        const auto reading = ReadIceServerUri(text);
+        EXPECT_FALSE(reading.uri) << text;
+        EXPECT_EQ(reading.problem, problem) << text;
     }
 }
 

@@ -29,8 +29,7 @@ Host::Host(HostOptions hostOptions) : options(std::move(hostOptions)), world(opt
         OpenGraphics();
     } catch (const NoGraphicsError& error) {
         if (options.headless) throw std::runtime_error(fmt::format("Cannot take a screenshot: {}.", error.what()));
-        throw std::runtime_error(
-            fmt::format("Cannot open a window: {}; use --headless to run without one.", error.what()));
+        throw NoWindowError(fmt::format("Cannot open a window: {}", error.what()));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "vorn/engine/core/scene/world.h"
@@ -38,7 +39,15 @@ struct HostOptions {
 ///     host.Run();
 class Host {
 public:
-    /// Throws, with one sentence for the user, if the window or the screenshot needs graphics that are not there.
+    /// Thrown when a window was asked for and cannot be opened. The text is a clause without a full stop ("Cannot open
+    /// a window: there is no display"), for the program to finish with what its user can do instead.
+    class NoWindowError final : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    /// Throws `NoWindowError` if the window needs graphics that are not there, and a sentence for the user if the
+    /// screenshot does.
     explicit Host(HostOptions options);
     ~Host();
 

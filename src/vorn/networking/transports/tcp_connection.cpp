@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include <fmt/core.h>
+
 #include "vorn/engine/core/system/log.h"
 #include "vorn/networking/transports/io/frame.h"
 #include "vorn/networking/transports/io/socket.h"
@@ -100,7 +102,7 @@ private:
     }
 
     void ConnectAndReceive() {
-        if (role == Role::ClientEnd) socket = Socket::Connect(endpoint, interrupter);
+        if (role == Role::ClientEnd) socket = ConnectToServer();
         if (role == Role::ServerEnd) socket = Socket::Listen(endpoint, 1).Accept(interrupter);
         sendThread = std::thread(&Link::Serve, this, &Link::SendQueued);
 
@@ -112,6 +114,19 @@ private:
                 callback ? callback(std::move(message)) : received.Enqueue(std::move(message));
             }
         }
+    }
+
+    /// A server that is not there yet is said at once, and again when it answers after all.
+    Socket ConnectToServer() {
+        bool refused = false;
+        Socket connected = Socket::Connect(endpoint, interrupter, [this, &refused] {
+            refused = true;
+            Log::Info(
+                fmt::format("{} Refused: nothing listens there yet; trying again every {} ms until something does.",
+                            name, Socket::ConnectRetryInterval.count()));
+        });
+        if (refused) Log::Info(name + " Connected.");
+        return connected;
     }
 
     void SendQueued() {

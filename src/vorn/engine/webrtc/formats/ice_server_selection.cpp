@@ -6,8 +6,8 @@ namespace Vorn::Engine {
 
 IceServerSelection::Choice IceServerSelection::Consider(std::string_view uri, std::string_view username,
                                                         std::string_view password) {
-    auto parsed = ParseIceServerUri(uri);
-    if (!parsed) return {.reason = "it is not a stun: or turn: URI"};
+    auto [parsed, problem] = ReadIceServerUri(uri);
+    if (!parsed) return {.reason = problem};
     if (parsed->service == IceServerUri::Service::Turn && (username.empty() || password.empty())) {
         return {.reason = "a relay needs a user name and a password"};
     }

@@ -9,37 +9,42 @@ namespace {
 
 using namespace Fields;
 
-bool ReadHostAndPort(std::string_view text, IceServerUri& uri) {
+/// Empty when the host and port are sound, else what is wrong with them.
+std::string_view ReadHostAndPort(std::string_view text, IceServerUri& uri) {
+    if (text.find('@') != std::string_view::npos) return "it holds credentials in front of its host";
     const bool bracketed = Skip(text, "[");
     uri.host = text.substr(0, text.find(bracketed ? ']' : ':'));
     text.remove_prefix(uri.host.size());
-    if (!IsHost(uri.host) || (bracketed && !Skip(text, "]"))) return false;
-    if (text.empty()) return true;
+    if (!IsHost(uri.host) || (bracketed && !Skip(text, "]"))) return "its host is neither a name nor an IP address";
+    if (text.empty()) return {};
 
     uri.port = Skip(text, ":") ? ParseInteger<std::uint16_t>(text).value_or(0) : 0;
-    return uri.port != 0;
+    return uri.port != 0 ? std::string_view() : "its port is not a number from 1 to 65535";
 }
 
 }  // namespace
 
-std::optional<IceServerUri> ParseIceServerUri(std::string_view text) {
+IceServerUriReading ReadIceServerUri(std::string_view text) {
     const std::string lowered = ToLower(Trim(text));
     text = lowered;
+    if (text.empty()) return {.problem = "it has no \"uri\""};
 
     IceServerUri uri;
     if (Skip(text, "turn:")) {
         uri.service = IceServerUri::Service::Turn;
     } else if (!Skip(text, "stun:")) {
-        return std::nullopt;
+        return {.problem = "it is not a stun: or turn: URI"};
     }
-    if (!ReadHostAndPort(Take(text, '?'), uri)) return std::nullopt;
+    if (const auto problem = ReadHostAndPort(Take(text, '?'), uri); !problem.empty()) return {.problem = problem};
 
     if (text == "transport=tcp" && uri.service == IceServerUri::Service::Turn) {
         uri.transport = IceServerUri::Transport::Tcp;
     } else if (!text.empty() && text != "transport=udp") {
-        return std::nullopt;
+        return {.problem = uri.service == IceServerUri::Service::Turn
+                               ? "its query is neither transport=udp nor transport=tcp"
+                               : "a stun: URI takes no query but transport=udp"};
     }
-    return uri;
+    return {.uri = std::move(uri)};
 }
 
 std::string_view IceServerUriForLog(std::string_view text) {

@@ -22,8 +22,19 @@ struct IceServerUri {
     bool operator==(const IceServerUri&) const = default;
 };
 
+/// What was read of a server's URI: where the server is, or what is wrong with the text.
+struct IceServerUriReading {
+    std::optional<IceServerUri> uri;
+    std::string_view problem;  ///< When there is no `uri`, a clause without a full stop ("its port is …").
+};
+
 /// Reads "stun:host[:port]" and "turn:host[:port][?transport=udp|tcp]". The forms over TLS are not among them.
-std::optional<IceServerUri> ParseIceServerUri(std::string_view text);
+IceServerUriReading ReadIceServerUri(std::string_view text);
+
+/// `ReadIceServerUri` without the reason.
+inline std::optional<IceServerUri> ParseIceServerUri(std::string_view text) {
+    return ReadIceServerUri(text).uri;
+}
 
 /// What of a server's URI may be logged. Some write credentials into it, in front of the host or in the query, so
 /// both are left out.

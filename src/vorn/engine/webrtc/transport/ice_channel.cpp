@@ -210,7 +210,10 @@ void IceChannel::Proceed() {
     if (gathering == Gathering::Asked && lookupsDone == lookups.size()) {
         gathering = Gathering::Begun;
         if (!nice_agent_gather_candidates(agent.get(), streamId)) {
-            Log::Error("There is no local address to make a peer connection from.");
+            // Loopback is left out unless it is asked for, so a machine with nothing else lands here.
+            Log::Error(
+                "There is no local address to make a peer connection from; name one with --voice-address "
+                "(127.0.0.1 where peers share one machine with nothing but loopback).");
             observer.OnIceState(RtcIceState::Failed);
         }
     }

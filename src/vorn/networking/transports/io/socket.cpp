@@ -64,8 +64,8 @@ Socket Socket::Listen(const IpEndpoint& local, int backlog) {
     return listener;
 }
 
-Socket Socket::Connect(const IpEndpoint& remote, const Interrupter& interrupter) {
-    for (;; interrupter.Sleep(ConnectRetryInterval)) {
+Socket Socket::Connect(const IpEndpoint& remote, const Interrupter& interrupter, const std::function<void()>& refused) {
+    for (bool told = false;; interrupter.Sleep(ConnectRetryInterval)) {
         Socket attempt(remote.storage.ss_family, SOCK_STREAM);
         int error = connect(attempt.descriptor.Number(), remote.Raw(), remote.size) == 0 ? 0 : errno;
         if (error == EINPROGRESS) {
@@ -76,6 +76,7 @@ Socket Socket::Connect(const IpEndpoint& remote, const Interrupter& interrupter)
         // While nobody listens on a local port, the system may pick that very port and connect the socket to itself.
         if (error == 0 && attempt.LocalEndpoint().ToString() != remote.ToString()) return attempt;
         if (error != 0 && error != ECONNREFUSED) Fail("Cannot connect to " + remote.ToString(), error);
+        if (error == ECONNREFUSED && refused && !std::exchange(told, true)) refused();
     }
 }
 

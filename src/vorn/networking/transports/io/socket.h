@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -53,8 +54,10 @@ public:
     /// A TCP socket listening on `local`, for IPv4 peers too if that is an IPv6 address.
     static Socket Listen(const IpEndpoint& local, int backlog);
 
-    /// Tries again every `ConnectRetryInterval` for as long as the remote refuses.
-    static Socket Connect(const IpEndpoint& remote, const Interrupter& interrupter);
+    /// Tries again every `ConnectRetryInterval` for as long as the remote refuses, calling `refused` (when given) after
+    /// the first refusal only, so that whoever waits can be told at once.
+    static Socket Connect(const IpEndpoint& remote, const Interrupter& interrupter,
+                          const std::function<void()>& refused = {});
 
     /// A UDP socket that talks to `remote` alone.
     static Socket Datagram(const IpEndpoint& local, const IpEndpoint& remote);
