@@ -91,7 +91,9 @@ private:
             (this->*direction)();
         } catch (const Interrupted&) {
         } catch (const std::system_error& failure) {
-            const bool closedByPeer = failure.code() == std::errc::broken_pipe;
+            // A peer that closes with our bytes unread resets the stream rather than ending it: it closed all the same.
+            const bool closedByPeer =
+                failure.code() == std::errc::broken_pipe || failure.code() == std::errc::connection_reset;
             // What the peer said before it closed is still to be read, up to the end of the stream.
             if (closedByPeer && direction == &Link::SendQueued) return outbox.Abandon();
             if (StopFirst() && !closedByPeer) Log::Exception(std::runtime_error(name + ": " + failure.what()));
