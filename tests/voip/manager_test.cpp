@@ -1,5 +1,8 @@
 #include <set>
 
+#include <fmt/core.h>
+
+#include "support/rooms/raw_peer.h"
 #include "support/rooms/room_test.h"
 #include "support/voip/voices.h"
 #include "support/webrtc/turn_server.h"
@@ -153,6 +156,38 @@ TEST_F(VoipManagerTest, RequestsForStrangersOrForPeersAlreadyConnectedAreIgnored
     for (const RoomClient* peer : {&a, &b}) {
         EXPECT_THAT(ConnectionsOf(*peer), ElementsAre(testing::Property(&VoipPeerConnection::Id, id)));
     }
+}
+
+TEST_F(VoipManagerTest, ACallFloodedWithUnreadableCandidatesLogsOneLineAndACountAndStillConnects) {
+    RoomClient& a = AddSpeaker(400);
+    RoomClient& b = AddSpeaker(700);
+    Gather({&a, &b});
+    // A member sends the call's shared id a thousand candidates that cannot be read, while it is being made.
+    RawPeer member(TcpAddress());
+    member.Join(a.Room());
+    ASSERT_TRUE(StepUntil([&] { return a.Peers().size() == 2 && ConnectionOf(a, b) && ConnectionOf(b, a); }));
+    constexpr int Flood = 1000;
+    const std::string bad = ToJson(Implementations::SignallingMessage::FromIceCandidate({"not a candidate", "0", 0}));
+    std::string frames;
+    for (int i = 0; i < Flood; ++i) {
+        frames += Frame(ConnectionOf(a, b)->Id(),
+                        Messaging::ComponentIdExtensions::GetComponentId<VoipPeerConnection>(), bad);
+    }
+    member.Write(frames);
+
+    // The two hear each other all the same, and each of them has said once that it ignores such candidates.
+    EXPECT_TRUE(HearEachOther(a, b));
+    Settle({&a, &b});
+    EXPECT_THAT(log.Take(Log::Level::Warning), ElementsAre(HasSubstr("that cannot be read, counted from this one"),
+                                                           HasSubstr("that cannot be read, counted from this one")));
+    EXPECT_EQ(log.Count("Got remote Ice Candidate, uri not a candidate"), 0);
+
+    // Hung up, each gives its count.
+    b.Leave();
+    Settle({&a, &b});
+    EXPECT_THAT(log.Take(Log::Level::Warning),
+                ElementsAre(HasSubstr(fmt::format("ignored {} ICE candidates that could not be read", Flood)),
+                            HasSubstr(fmt::format("ignored {} ICE candidates that could not be read", Flood))));
 }
 
 class RelayedVoipTest : public VoipManagerTest {
