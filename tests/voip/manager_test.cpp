@@ -190,6 +190,107 @@ TEST_F(VoipManagerTest, ACallFloodedWithUnreadableCandidatesLogsOneLineAndACount
                             HasSubstr(fmt::format("ignored {} ICE candidates that could not be read", Flood))));
 }
 
+/// Has a raw member ask `peer` for a voice connection under `uuid`, with an id of its own, and gives that id.
+NetworkId Ask(RawPeer& member, const RoomClient& peer, const std::string& uuid) {
+    const NetworkId id = NetworkId::Unique();
+    member.Write(Frame(peer.Me().NetworkObjectId(),
+                       Messaging::ComponentIdExtensions::GetComponentId<VoipPeerConnectionManager>(),
+                       ToJson(VoipPeerConnectionManager::Message{"RequestPeerConnection", id, uuid})));
+    return id;
+}
+
+TEST_F(VoipManagerTest, APeerRefusedForWantOfRoomIsCalledWhenTheOthersLeave) {
+    RoomClient& ann = AddSpeaker(400);
+    Gather({&ann});
+    // 64 members who never answer hold all of Ann's voice connections.
+    std::vector<std::unique_ptr<RawPeer>> strangers;
+    for (std::size_t i = 0; i < VoipPeerConnectionManager::MostConnections; ++i) {
+        RawPeer& stranger = *strangers.emplace_back(std::make_unique<RawPeer>(TcpAddress()));
+        stranger.Join(ann.Room());
+        Ask(stranger, ann, stranger.record.uuid);
+    }
+    ASSERT_TRUE(StepUntil([&] { return ConnectionsOf(ann).size() == VoipPeerConnectionManager::MostConnections; }));
+
+    // Bob comes, and is refused; he too has more peers to call than he can keep.
+    RoomClient& bob = AddSpeaker(700);
+    Join(bob, ann);
+    Settle({&ann, &bob});
+    const std::string refusal = "for now: a peer keeps at most 64 voice connections.";
+    EXPECT_EQ(log.Count(fmt::format("\"{}\" {}", bob.Me().UUID(), refusal)), 1);
+    EXPECT_EQ(log.Count(refusal), 2);
+    EXPECT_EQ(ConnectionOf(ann, bob), nullptr);
+
+    // Once they have gone, Ann calls him, and they hear each other.
+    strangers.clear();
+    const double left = Time::Real();
+    ASSERT_TRUE(HearEachOther(ann, bob));
+    RecordProperty("SecondsFromTheLeaveToTheVoice", std::to_string(Time::Real() - left));
+    EXPECT_THAT(ConnectionsOf(ann), ElementsAre(ConnectionOf(ann, bob)));
+    EXPECT_EQ(log.Count(refusal), 2);
+}
+
+TEST_F(VoipManagerTest, AConnectionThatIsClosedOrNotConnectedInTimeIsHungUpUntilItsPeerAsksAgain) {
+    const double before = std::exchange(VoipPeerConnectionManager::ConnectDeadline, 1);
+    const auto restore =
+        std::shared_ptr<void>(nullptr, [&](void*) { VoipPeerConnectionManager::ConnectDeadline = before; });
+    RoomClient& ann = AddSpeaker(400);
+    Gather({&ann});
+    RawPeer silent(TcpAddress()), refusing(TcpAddress());
+    for (RawPeer* member : {&silent, &refusing}) member->Join(ann.Room());
+    ASSERT_TRUE(StepUntil([&] { return ann.Peers().size() == 2; }));
+    const double asked = Time::Real();
+    Ask(silent, ann, silent.record.uuid);
+    const NetworkId call = Ask(refusing, ann, refusing.record.uuid);
+
+    // One answers with what cannot be read, and its call is hung up at once; the other is hung up at the deadline.
+    const auto hungUp = [&](const RawPeer& member, std::string_view reason) {
+        return log.Count(fmt::format("Hanging up the voice connection with \"{}\": {}.", member.record.uuid, reason));
+    };
+    refusing.Write(Frame(call, Messaging::ComponentIdExtensions::GetComponentId<VoipPeerConnection>(),
+                         ToJson(Implementations::SignallingMessage::FromSessionDescription({"answer", "v=0"}))));
+    ASSERT_TRUE(StepUntil([&] { return hungUp(refusing, "it was closed") == 1; }));
+    EXPECT_THAT(ConnectionsOf(ann), SizeIs(1));
+    ASSERT_TRUE(StepUntil([&] { return hungUp(silent, "it was not connected within 1 s") == 1; }));
+    EXPECT_GE(Time::Real() - asked, 1);
+    EXPECT_THAT(ConnectionsOf(ann), IsEmpty());
+
+    // Neither is called again, until one asks again.
+    Step(10);
+    EXPECT_THAT(ConnectionsOf(ann), IsEmpty());
+    const NetworkId again = Ask(silent, ann, silent.record.uuid);
+    ASSERT_TRUE(StepUntil([&] { return ConnectionsOf(ann).size() == 1; }));
+    EXPECT_EQ(ConnectionsOf(ann).front()->Id(), again);
+}
+
+TEST_F(VoipManagerTest, ARequestUnderAnotherPeersNameCannotShutThatPeerOut) {
+    RoomClient& carol = AddSpeaker(400);
+    RoomClient& ann = AddSpeaker(700);
+    Gather({&carol, &ann});
+    ASSERT_TRUE(HearEachOther(ann, carol));
+    RawPeer mallory(TcpAddress());
+    mallory.Join(ann.Room());
+    // Bob comes, and before he asks, Mallory asks Ann in his name, and in Carol's, who was there before Ann came.
+    RoomClient& bob = AddPeer("Bob");
+    Join(bob, ann);
+    const NetworkId forged = Ask(mallory, ann, bob.Me().UUID());
+    for (int i = 0; i < 2; ++i) Ask(mallory, ann, carol.Me().UUID());
+    Settle({&carol, &ann, &bob});
+    ASSERT_NE(ConnectionOf(ann, bob), nullptr);
+    EXPECT_EQ(ConnectionOf(ann, bob)->Id(), forged);
+    EXPECT_THAT(log.Take(Log::Level::Warning),
+                ElementsAre(AllOf(HasSubstr(carol.Me().UUID()), HasSubstr("a request under its name is ignored"))));
+
+    // Bob's own request replaces the unanswered one, and Ann and he hear each other; Carol keeps her connection.
+    voices.Speaking(Tone(tones[&bob] = 1100))(bob.Object());
+    Step();
+    bob.OnJoinedRoom.Raise(bob.Room());
+    EXPECT_TRUE(HearEachOther(ann, bob));
+    EXPECT_TRUE(HearEachOther(bob, carol));
+    EXPECT_TRUE(HearEachOther(ann, carol));
+    EXPECT_THAT(log.Take(Log::Level::Warning),
+                ElementsAre(AllOf(HasSubstr(bob.Me().UUID()), HasSubstr("replaces the unanswered one"))));
+}
+
 class RelayedVoipTest : public VoipManagerTest {
 protected:
     RelayedVoipTest() : VoipManagerTest(LoopbackOnly(/*relayOnly=*/true)) {}
