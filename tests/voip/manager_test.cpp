@@ -139,20 +139,21 @@ TEST_F(VoipManagerTest, RequestsForStrangersOrForPeersAlreadyConnectedAreIgnored
     ASSERT_TRUE(HearEachOther(a, b));
     const NetworkId id = ConnectionOf(a, b)->Id();
 
-    // Each asks the other for a connection for a stranger, for the one it asks, and for itself: the first two are not
-    // in the room, the last is connected already, and the one connection stands.
+    // Each asks the other for a connection for a stranger with a long name, for the one it asks, and for itself: the
+    // first two are not in the room, the last is connected already, and the one connection stands.
     const Messaging::ComponentId managerId =
         Messaging::ComponentIdExtensions::GetComponentId<VoipPeerConnectionManager>();
     for (const auto& [from, to] : {std::pair{&a, &b}, {&b, &a}}) {
         const Messaging::NetworkContext sender{.scene = from->Object().Require<Messaging::NetworkScene>(),
                                                .componentId = managerId};
-        for (const std::string& uuid : {std::string("stranger"), to->Me().UUID(), from->Me().UUID()}) {
+        for (const std::string& uuid : {std::string(10'000, 's'), to->Me().UUID(), from->Me().UUID()}) {
             sender.SendJson(to->Me().NetworkObjectId(),
                             VoipPeerConnectionManager::Message{"RequestPeerConnection", NetworkId::Unique(), uuid});
         }
     }
     Settle({&a, &b});
     EXPECT_EQ(log.Count("who is not in the room"), 4);
+    EXPECT_EQ(log.Count(std::string(65, 's')), 0) << "A name is cut short in the log.";
     for (const RoomClient* peer : {&a, &b}) {
         EXPECT_THAT(ConnectionsOf(*peer), ElementsAre(testing::Property(&VoipPeerConnection::Id, id)));
     }

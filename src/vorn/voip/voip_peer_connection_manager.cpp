@@ -111,7 +111,7 @@ void VoipPeerConnectionManager::ObeyRequest(const Message& request) {
     const std::string& uuid = request.uuid;
     if (!client || !client->FindPeer(uuid)) {
         return Log::Warning(
-            fmt::format("Ignoring a voice connection request of \"{}\", who is not in the room.", uuid));
+            fmt::format("Ignoring a voice connection request of \"{:.64}\", who is not in the room.", uuid));
     }
     const auto* existing = GetPeerConnection(uuid);
     const bool askedByUs = existing && existing->IsPolite();
