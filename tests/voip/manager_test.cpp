@@ -200,7 +200,25 @@ NetworkId Ask(RawPeer& member, const RoomClient& peer, const std::string& uuid) 
     return id;
 }
 
-TEST_F(VoipManagerTest, APeerRefusedForWantOfRoomIsCalledWhenTheOthersLeave) {
+/// Sets how long a voice connection may take, while it exists.
+class ConnectDeadline {
+public:
+    explicit ConnectDeadline(double seconds)
+        : before(std::exchange(VoipPeerConnectionManager::ConnectDeadline, seconds)) {}
+    ~ConnectDeadline() { VoipPeerConnectionManager::ConnectDeadline = before; }
+    ConnectDeadline(const ConnectDeadline&) = delete;
+    ConnectDeadline& operator=(const ConnectDeadline&) = delete;
+
+private:
+    double before;
+};
+
+/// Whether the peers who hold the connections leave, or stay and never answer.
+class VoipSlotTest : public VoipManagerTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(VoipSlotTest, APeerRefusedForWantOfRoomIsCalledWhenAConnectionEnds) {
+    const bool strangersLeave = GetParam();
+    const ConnectDeadline deadline(3);
     RoomClient& ann = AddSpeaker(400);
     Gather({&ann});
     // 64 members who never answer hold all of Ann's voice connections.
@@ -221,19 +239,22 @@ TEST_F(VoipManagerTest, APeerRefusedForWantOfRoomIsCalledWhenTheOthersLeave) {
     EXPECT_EQ(log.Count(refusal), 2);
     EXPECT_EQ(ConnectionOf(ann, bob), nullptr);
 
-    // Once they have gone, Ann calls him, and they hear each other.
-    strangers.clear();
-    const double left = Time::Real();
+    // Once they have gone, or once their connections are given up, Ann calls him, and they hear each other.
+    if (strangersLeave) strangers.clear();
+    const double freed = Time::Real();
     ASSERT_TRUE(HearEachOther(ann, bob));
-    RecordProperty("SecondsFromTheLeaveToTheVoice", std::to_string(Time::Real() - left));
-    EXPECT_THAT(ConnectionsOf(ann), ElementsAre(ConnectionOf(ann, bob)));
-    EXPECT_EQ(log.Count(refusal), 2);
+    RecordProperty("SecondsFromTheFreeingToTheVoice", std::to_string(Time::Real() - freed));
+    EXPECT_EQ(log.Count(fmt::format("\"{}\" {}", bob.Me().UUID(), refusal)), 1);
+    if (strangersLeave) {
+        EXPECT_THAT(ConnectionsOf(ann), ElementsAre(ConnectionOf(ann, bob)));
+    }
 }
 
+INSTANTIATE_TEST_SUITE_P(Strangers, VoipSlotTest, testing::Bool(),
+                         [](const auto& leave) { return leave.param ? "Leave" : "StayAndNeverAnswer"; });
+
 TEST_F(VoipManagerTest, AConnectionThatIsClosedOrNotConnectedInTimeIsHungUpUntilItsPeerAsksAgain) {
-    const double before = std::exchange(VoipPeerConnectionManager::ConnectDeadline, 1);
-    const auto restore =
-        std::shared_ptr<void>(nullptr, [&](void*) { VoipPeerConnectionManager::ConnectDeadline = before; });
+    const ConnectDeadline deadline(1);
     RoomClient& ann = AddSpeaker(400);
     Gather({&ann});
     RawPeer silent(TcpAddress()), refusing(TcpAddress());

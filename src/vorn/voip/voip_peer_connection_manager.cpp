@@ -182,19 +182,32 @@ void VoipPeerConnectionManager::CallThoseWaiting() {
 
 void VoipPeerConnectionManager::HangUpThoseThatDidNotConnect() {
     const double now = Time::Real();
-    std::vector<std::pair<std::string, std::string>> ended;
+    struct Ended {
+        std::string uuid;
+        std::string reason;
+        bool asked;
+    };
+    std::vector<Ended> ended;
     for (const auto& [uuid, connection] : peerUuidToConnection) {
         const PeerConnectionState state = connection->GetPeerConnectionState();
-        if (state == PeerConnectionState::connected) madeAt.erase(uuid);
+        const auto pending = unconnected.find(uuid);
         if (state == PeerConnectionState::failed || state == PeerConnectionState::closed) {
-            ended.emplace_back(uuid, state == PeerConnectionState::failed ? "it failed" : "it was closed");
-        } else if (const auto made = madeAt.find(uuid); made != madeAt.end() && now - made->second > ConnectDeadline) {
-            ended.emplace_back(uuid, fmt::format("it was not connected within {} s", ConnectDeadline));
+            ended.push_back(
+                {uuid, state == PeerConnectionState::failed ? "it failed" : "it was closed", connection->IsPolite()});
+        } else if (state == PeerConnectionState::connected) {
+            if (pending != unconnected.end()) unconnected.erase(pending);
+        } else if (pending != unconnected.end() && pending->second.state != state) {
+            pending->second = {now, state};
+        } else if (pending != unconnected.end() && now - pending->second.since > ConnectDeadline) {
+            ended.push_back(
+                {uuid, fmt::format("it was not connected within {} s", ConnectDeadline), connection->IsPolite()});
         }
     }
-    for (const auto& [uuid, reason] : ended) {
+    for (const auto& [uuid, reason, asked] : ended) {
         Log::Info(fmt::format("Hanging up the voice connection with \"{:.64}\": {}.", uuid, reason));
         DestroyPeerConnection(uuid);
+        // This peer asked, so it asks again, after those who wait; one that asked this peer may do so again.
+        if (asked && std::ranges::count(waiting, uuid, &Waiting::uuid) == 0) waiting.push_back({uuid, std::nullopt});
     }
     if (!ended.empty()) CallThoseWaiting();
 }
@@ -226,7 +239,7 @@ VoipPeerConnection& VoipPeerConnectionManager::CreatePeerConnection(NetworkId ob
     SceneObject& object = Object().AddChild("Voip Peer Connection " + peerUuid);
     auto& connection = object.Add<VoipPeerConnection>();
     peerUuidToConnection[peerUuid] = connection;  // First, so that a failure below can find what to destroy.
-    madeAt[peerUuid] = Time::Real();
+    unconnected[peerUuid] = {Time::Real(), PeerConnectionState::new_};
     auto& sink = object.AddChild("Voip Audio Output + " + peerUuid).Add<VoipAudioSourceOutput>();
     connection.Setup(objectid, peerUuid, polite, iceServers.servers, *audioSource, sink);
     OnPeerConnection.Raise(connection);
@@ -241,7 +254,7 @@ void VoipPeerConnectionManager::DestroyPeerConnection(const std::string& peerUui
         connection->Object().Destroy();
     }
     peerUuidToConnection.erase(peerUuid);
-    madeAt.erase(peerUuid);
+    unconnected.erase(peerUuid);
 }
 
 }  // namespace Vorn::Voip

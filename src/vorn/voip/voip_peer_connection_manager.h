@@ -18,9 +18,9 @@ namespace Vorn::Voip {
 ///
 /// It keeps at most `MostConnections`. The peers beyond them are refused with one warning each, and wait, in the order
 /// they were refused, for a connection to end: then the first still in the room gets its call. A connection that
-/// cannot be made is logged and given up, and the others go on. One that fails, or that is not connected
-/// `ConnectDeadline` seconds after it was made, is hung up; its peer is not called again until it asks again or comes
-/// back to the room.
+/// cannot be made is logged and given up, and the others go on. One that fails, or that stays `ConnectDeadline` seconds
+/// in one state short of connected, is hung up. This peer asks again, after those who wait, if it was the one that
+/// asked; otherwise the other peer is not called again until it asks again or comes back to the room.
 ///
 /// A request names the peer that asks, and anyone in the room may send one. A request that names a peer who was in the
 /// room before this one came is refused with one warning, since such a peer waits to be asked, unless this peer's own
@@ -98,9 +98,14 @@ private:
     Ref<VoipMicrophoneInput> audioSource;
     Ref<Rooms::RoomClient> client;
     std::map<std::string, Ref<VoipPeerConnection>, std::less<>> peerUuidToConnection;
-    std::map<std::string, double, std::less<>> madeAt;  ///< Of the connections not yet connected.
-    std::deque<Waiting> waiting;                        ///< In the order they were refused; one for each peer.
-    std::set<std::string, std::less<>> elders;          ///< The peers that were in the room when this one came.
+    struct Unconnected {
+        double since;  ///< When it was made, or last changed its state.
+        PeerConnectionState state;
+    };
+
+    std::map<std::string, Unconnected, std::less<>> unconnected;
+    std::deque<Waiting> waiting;                ///< In the order they were refused; one for each peer.
+    std::set<std::string, std::less<>> elders;  ///< The peers that were in the room when this one came.
     // Peers of the room that were told of, so that each is told of once.
     std::set<std::string, std::less<>> refused;
     std::set<std::string, std::less<>> impersonated;
