@@ -66,9 +66,11 @@ void VoipPeerConnectionManager::OnFirstFrame() {
 
 void VoipPeerConnectionManager::OnJoinedRoom(const IRoom& room) {
     UpdateIceServerCollection(room);
-    elders.clear();
+    // Joining the same room again changes nothing of who came first.
+    const bool entered = std::exchange(eldersRoom, room.UUID()) != room.UUID();
+    if (entered) elders.clear();
     for (const auto& peer : client->Peers()) {
-        elders.insert(peer->UUID());
+        if (entered) elders.insert(peer->UUID());
         if (!GetPeerConnection(peer->UUID())) RequestPeerConnection(*peer);
     }
 }

@@ -72,6 +72,11 @@ private:
         std::optional<Messaging::NetworkId> request;
     };
 
+    struct Unconnected {
+        double since;  ///< When it was made, or last changed its state.
+        PeerConnectionState state;
+    };
+
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnFrame() override;
@@ -98,14 +103,10 @@ private:
     Ref<VoipMicrophoneInput> audioSource;
     Ref<Rooms::RoomClient> client;
     std::map<std::string, Ref<VoipPeerConnection>, std::less<>> peerUuidToConnection;
-    struct Unconnected {
-        double since;  ///< When it was made, or last changed its state.
-        PeerConnectionState state;
-    };
-
     std::map<std::string, Unconnected, std::less<>> unconnected;
     std::deque<Waiting> waiting;                ///< In the order they were refused; one for each peer.
     std::set<std::string, std::less<>> elders;  ///< The peers that were in the room when this one came.
+    std::string eldersRoom;                     ///< The uuid of that room.
     // Peers of the room that were told of, so that each is told of once.
     std::set<std::string, std::less<>> refused;
     std::set<std::string, std::less<>> impersonated;
