@@ -198,9 +198,9 @@ void VoipPeerConnectionManager::HangUpThoseThatDidNotConnect() {
                 {uuid, state == PeerConnectionState::failed ? "it failed" : "it was closed", connection->IsPolite()});
         } else if (state == PeerConnectionState::connected) {
             if (pending != unconnected.end()) unconnected.erase(pending);
-        } else if (pending != unconnected.end() && pending->second.state != state) {
-            pending->second = {now, state};
-        } else if (pending != unconnected.end() && now - pending->second.since > ConnectDeadline) {
+        } else if (pending == unconnected.end() || pending->second.state != state) {
+            unconnected.insert_or_assign(uuid, Unconnected{now, state});  // Such as one that was connected before.
+        } else if (now - pending->second.since > ConnectDeadline) {
             ended.push_back(
                 {uuid, fmt::format("it was not connected within {} s", ConnectDeadline), connection->IsPolite()});
         }

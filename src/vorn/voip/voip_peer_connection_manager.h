@@ -73,7 +73,7 @@ private:
     };
 
     struct Unconnected {
-        double since;  ///< When it was made, or last changed its state.
+        double since;  ///< When it was made, or last changed its state, or was last seen connected.
         PeerConnectionState state;
     };
 
@@ -103,7 +103,7 @@ private:
     Ref<VoipMicrophoneInput> audioSource;
     Ref<Rooms::RoomClient> client;
     std::map<std::string, Ref<VoipPeerConnection>, std::less<>> peerUuidToConnection;
-    std::map<std::string, Unconnected, std::less<>> unconnected;
+    std::map<std::string, Unconnected, std::less<>> unconnected;  ///< The connections that are not connected now.
     std::deque<Waiting> waiting;                ///< In the order they were refused; one for each peer.
     std::set<std::string, std::less<>> elders;  ///< The peers that were in the room when this one came.
     std::string eldersRoom;                     ///< The uuid of that room.
