@@ -267,6 +267,15 @@ TEST_F(OpenXRTest, WithoutAHeadsetThatWorksOneLineIsLoggedAndTheDesktopGoesOn) {
     ExpectTheDesktop("the headset takes no sRGB pictures");
 }
 
+TEST_F(OpenXRTest, AHeadsetThatTheRuntimeCannotDescribeIsUsedAllTheSame) {
+    runtime.describes = false;
+    Start();
+    EXPECT_THAT(log.Take(Log::Level::Information),
+                ElementsAre("Using an unnamed headset of an unnamed OpenXR runtime."));
+    EXPECT_TRUE(xr.IsDisplayActive());
+    EXPECT_THAT(runtime.milestones, ElementsAre("session begun"));
+}
+
 TEST_F(OpenXRTest, ALostSessionFallsBackToTheDesktopAndCanBeStartedAgain) {
     struct Saboteur final : Component {
         void OnFrame() override {

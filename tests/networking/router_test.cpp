@@ -1,4 +1,7 @@
+#include <cstdio>
 #include <deque>
+
+#include <fmt/core.h>
 
 #include "support/networking/postbox.h"
 #include "support/world_test.h"
@@ -139,6 +142,44 @@ TEST_F(RouterTest, ALaterComponentReplacesAnEarlierAndADestroyedOnePausesTheDrai
     EXPECT_THAT(postbox.received, IsEmpty());
     Step();
     EXPECT_THAT(postbox.received, ElementsAre("behind"));
+}
+
+TEST_F(RouterTest, AFrameTakesFromEachConnectionInTurnForAtMostItsCapAndTheNextGoesOnFromThere) {
+    // Each message costs the postbox 2 ms, so a frame has time for about 25 of the 300 in three connections' queues.
+    constexpr auto Work = 2ms;
+    constexpr int Each = 100;
+    Postbox& postbox = AddPostbox();
+    postbox.onMessage = [&] {
+        for (const auto end = std::chrono::steady_clock::now() + Work; std::chrono::steady_clock::now() < end;) {
+        }
+    };
+    const std::array queues{echo, std::make_shared<Echo>(), std::make_shared<Echo>()};
+    for (std::size_t c = 1; c < queues.size(); ++c) router.AddConnection(queues[c]);
+    for (int n = 0; n < Each; ++n) {
+        for (std::size_t c = 0; c < queues.size(); ++c) {
+            auto message = ReferenceCountedSceneGraphMessage::Rent(fmt::format("{} {}", c, n));
+            message.SetObjectId(Postbox::UsualId);
+            message.SetComponentId(postbox.context.componentId);
+            queues[c]->Send(message.Buffer());
+        }
+    }
+
+    // Every frame stops at its cap, and has taken as many from each connection as from the others, give or take the
+    // one it stopped at; each connection's messages come in their order.
+    std::array<int, queues.size()> taken{};
+    for (int frame = 0; postbox.received.size() < queues.size() * Each; ++frame) {
+        ASSERT_LT(frame, 300);
+        const std::size_t before = postbox.received.size();
+        Step();
+        const std::size_t now = postbox.received.size();
+        EXPECT_LE(now - before, 26U);
+        for (std::size_t i = before; i < now; ++i) {
+            int c = 0, n = 0;
+            ASSERT_EQ(std::sscanf(postbox.received[i].c_str(), "%d %d", &c, &n), 2);
+            EXPECT_EQ(n, taken.at(c)++);
+        }
+        EXPECT_LE(std::ranges::max(taken) - std::ranges::min(taken), 1) << "in frame " << frame;
+    }
 }
 
 TEST_F(RouterTest, ThereIsOneRootRouterAndOthersServeTheirSubtrees) {

@@ -75,7 +75,7 @@ TEST_F(VoipConnectionTest, MessagesThatComeDuringSetUpWaitAndABadOneCostsOnlyIts
         offerer.SignalWith(answerer);
         return Hears(*offerer.connection->AudioSink(), 400) && Hears(*answerer.connection->AudioSink(), 400);
     }));
-    EXPECT_THAT(log.TakeErrors(), ElementsAre(HasSubstr("nonsense")));
+    EXPECT_THAT(log.Take(Log::Level::Warning), ElementsAre(HasSubstr("nonsense")));
     EXPECT_EQ(log.Count("Got remote SDP, type rollback"), 1);
     EXPECT_EQ(log.Count("Got remote SDP, type offer"), 1);
 }

@@ -1,5 +1,8 @@
 #include <set>
 
+#include <fmt/core.h>
+
+#include "support/rooms/raw_peer.h"
 #include "support/rooms/room_test.h"
 #include "support/voip/voices.h"
 #include "support/webrtc/turn_server.h"
@@ -136,23 +139,178 @@ TEST_F(VoipManagerTest, RequestsForStrangersOrForPeersAlreadyConnectedAreIgnored
     ASSERT_TRUE(HearEachOther(a, b));
     const NetworkId id = ConnectionOf(a, b)->Id();
 
-    // Each asks the other for a connection for a stranger, for the one it asks, and for itself: the first two are not
-    // in the room, the last is connected already, and the one connection stands.
+    // Each asks the other for a connection for a stranger with a long name, for the one it asks, and for itself: the
+    // first two are not in the room, the last is connected already, and the one connection stands.
     const Messaging::ComponentId managerId =
         Messaging::ComponentIdExtensions::GetComponentId<VoipPeerConnectionManager>();
     for (const auto& [from, to] : {std::pair{&a, &b}, {&b, &a}}) {
         const Messaging::NetworkContext sender{.scene = from->Object().Require<Messaging::NetworkScene>(),
                                                .componentId = managerId};
-        for (const std::string& uuid : {std::string("stranger"), to->Me().UUID(), from->Me().UUID()}) {
+        for (const std::string& uuid : {std::string(10'000, 's'), to->Me().UUID(), from->Me().UUID()}) {
             sender.SendJson(to->Me().NetworkObjectId(),
                             VoipPeerConnectionManager::Message{"RequestPeerConnection", NetworkId::Unique(), uuid});
         }
     }
     Settle({&a, &b});
     EXPECT_EQ(log.Count("who is not in the room"), 4);
+    EXPECT_EQ(log.Count(std::string(65, 's')), 0) << "A name is cut short in the log.";
     for (const RoomClient* peer : {&a, &b}) {
         EXPECT_THAT(ConnectionsOf(*peer), ElementsAre(testing::Property(&VoipPeerConnection::Id, id)));
     }
+}
+
+TEST_F(VoipManagerTest, ACallFloodedWithUnreadableCandidatesLogsOneLineAndACountAndStillConnects) {
+    RoomClient& a = AddSpeaker(400);
+    RoomClient& b = AddSpeaker(700);
+    Gather({&a, &b});
+    // A member sends the call's shared id a thousand candidates that cannot be read, while it is being made.
+    RawPeer member(TcpAddress());
+    member.Join(a.Room());
+    ASSERT_TRUE(StepUntil([&] { return a.Peers().size() == 2 && ConnectionOf(a, b) && ConnectionOf(b, a); }));
+    constexpr int Flood = 1000;
+    const std::string bad = ToJson(Implementations::SignallingMessage::FromIceCandidate({"not a candidate", "0", 0}));
+    std::string frames;
+    for (int i = 0; i < Flood; ++i) {
+        frames += Frame(ConnectionOf(a, b)->Id(),
+                        Messaging::ComponentIdExtensions::GetComponentId<VoipPeerConnection>(), bad);
+    }
+    member.Write(frames);
+
+    // The two hear each other all the same, and each of them has said once that it ignores such candidates.
+    EXPECT_TRUE(HearEachOther(a, b));
+    Settle({&a, &b});
+    EXPECT_THAT(log.Take(Log::Level::Warning), ElementsAre(HasSubstr("that cannot be read, counted from this one"),
+                                                           HasSubstr("that cannot be read, counted from this one")));
+    EXPECT_EQ(log.Count("Got remote Ice Candidate, uri not a candidate"), 0);
+
+    // Hung up, each gives its count.
+    b.Leave();
+    Settle({&a, &b});
+    EXPECT_THAT(log.Take(Log::Level::Warning),
+                ElementsAre(HasSubstr(fmt::format("ignored {} ICE candidates that could not be read", Flood)),
+                            HasSubstr(fmt::format("ignored {} ICE candidates that could not be read", Flood))));
+}
+
+/// Has a raw member ask `peer` for a voice connection under `uuid`, with an id of its own, and gives that id.
+NetworkId Ask(RawPeer& member, const RoomClient& peer, const std::string& uuid) {
+    const NetworkId id = NetworkId::Unique();
+    member.Write(Frame(peer.Me().NetworkObjectId(),
+                       Messaging::ComponentIdExtensions::GetComponentId<VoipPeerConnectionManager>(),
+                       ToJson(VoipPeerConnectionManager::Message{"RequestPeerConnection", id, uuid})));
+    return id;
+}
+
+/// Sets how long a voice connection may take, while it exists.
+class ConnectDeadline {
+public:
+    explicit ConnectDeadline(double seconds)
+        : before(std::exchange(VoipPeerConnectionManager::ConnectDeadline, seconds)) {}
+    ~ConnectDeadline() { VoipPeerConnectionManager::ConnectDeadline = before; }
+    ConnectDeadline(const ConnectDeadline&) = delete;
+    ConnectDeadline& operator=(const ConnectDeadline&) = delete;
+
+private:
+    double before;
+};
+
+/// Whether the peers who hold the connections leave, or stay and never answer.
+class VoipSlotTest : public VoipManagerTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(VoipSlotTest, APeerRefusedForWantOfRoomIsCalledWhenAConnectionEnds) {
+    const bool strangersLeave = GetParam();
+    const ConnectDeadline deadline(3);
+    RoomClient& ann = AddSpeaker(400);
+    Gather({&ann});
+    // 64 members who never answer hold all of Ann's voice connections.
+    std::vector<std::unique_ptr<RawPeer>> strangers;
+    for (std::size_t i = 0; i < VoipPeerConnectionManager::MostConnections; ++i) {
+        RawPeer& stranger = *strangers.emplace_back(std::make_unique<RawPeer>(TcpAddress()));
+        stranger.Join(ann.Room());
+        Ask(stranger, ann, stranger.record.uuid);
+    }
+    ASSERT_TRUE(StepUntil([&] { return ConnectionsOf(ann).size() == VoipPeerConnectionManager::MostConnections; }));
+
+    // Bob comes, and is refused; he too has more peers to call than he can keep.
+    RoomClient& bob = AddSpeaker(700);
+    Join(bob, ann);
+    Settle({&ann, &bob});
+    const std::string refusal = "for now: a peer keeps at most 64 voice connections.";
+    EXPECT_EQ(log.Count(fmt::format("\"{}\" {}", bob.Me().UUID(), refusal)), 1);
+    EXPECT_EQ(log.Count(refusal), 2);
+    EXPECT_EQ(ConnectionOf(ann, bob), nullptr);
+
+    // Once they have gone, or once their connections are given up, Ann calls him, and they hear each other.
+    if (strangersLeave) strangers.clear();
+    const double freed = Time::Real();
+    ASSERT_TRUE(HearEachOther(ann, bob));
+    RecordProperty("SecondsFromTheFreeingToTheVoice", std::to_string(Time::Real() - freed));
+    EXPECT_EQ(log.Count(fmt::format("\"{}\" {}", bob.Me().UUID(), refusal)), 1);
+    if (strangersLeave) {
+        EXPECT_THAT(ConnectionsOf(ann), ElementsAre(ConnectionOf(ann, bob)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Strangers, VoipSlotTest, testing::Bool(),
+                         [](const auto& leave) { return leave.param ? "Leave" : "StayAndNeverAnswer"; });
+
+TEST_F(VoipManagerTest, AConnectionThatIsClosedOrNotConnectedInTimeIsHungUpUntilItsPeerAsksAgain) {
+    const ConnectDeadline deadline(1);
+    RoomClient& ann = AddSpeaker(400);
+    Gather({&ann});
+    RawPeer silent(TcpAddress()), refusing(TcpAddress());
+    for (RawPeer* member : {&silent, &refusing}) member->Join(ann.Room());
+    ASSERT_TRUE(StepUntil([&] { return ann.Peers().size() == 2; }));
+    const double asked = Time::Real();
+    Ask(silent, ann, silent.record.uuid);
+    const NetworkId call = Ask(refusing, ann, refusing.record.uuid);
+
+    // One answers with what cannot be read, and its call is hung up at once; the other is hung up at the deadline.
+    const auto hungUp = [&](const RawPeer& member, std::string_view reason) {
+        return log.Count(fmt::format("Hanging up the voice connection with \"{}\": {}.", member.record.uuid, reason));
+    };
+    refusing.Write(Frame(call, Messaging::ComponentIdExtensions::GetComponentId<VoipPeerConnection>(),
+                         ToJson(Implementations::SignallingMessage::FromSessionDescription({"answer", "v=0"}))));
+    ASSERT_TRUE(StepUntil([&] { return hungUp(refusing, "it was closed") == 1; }));
+    EXPECT_THAT(ConnectionsOf(ann), SizeIs(1));
+    ASSERT_TRUE(StepUntil([&] { return hungUp(silent, "it was not connected within 1 s") == 1; }));
+    EXPECT_GE(Time::Real() - asked, 1);
+    EXPECT_THAT(ConnectionsOf(ann), IsEmpty());
+
+    // Neither is called again, until one asks again.
+    Step(10);
+    EXPECT_THAT(ConnectionsOf(ann), IsEmpty());
+    const NetworkId again = Ask(silent, ann, silent.record.uuid);
+    ASSERT_TRUE(StepUntil([&] { return ConnectionsOf(ann).size() == 1; }));
+    EXPECT_EQ(ConnectionsOf(ann).front()->Id(), again);
+}
+
+TEST_F(VoipManagerTest, ARequestUnderAnotherPeersNameCannotShutThatPeerOut) {
+    RoomClient& carol = AddSpeaker(400);
+    RoomClient& ann = AddSpeaker(700);
+    Gather({&carol, &ann});
+    ASSERT_TRUE(HearEachOther(ann, carol));
+    RawPeer mallory(TcpAddress());
+    mallory.Join(ann.Room());
+    // Bob comes, and before he asks, Mallory asks Ann in his name, and in Carol's, who was there before Ann came.
+    RoomClient& bob = AddPeer("Bob");
+    Join(bob, ann);
+    const NetworkId forged = Ask(mallory, ann, bob.Me().UUID());
+    for (int i = 0; i < 2; ++i) Ask(mallory, ann, carol.Me().UUID());
+    Settle({&carol, &ann, &bob});
+    ASSERT_NE(ConnectionOf(ann, bob), nullptr);
+    EXPECT_EQ(ConnectionOf(ann, bob)->Id(), forged);
+    EXPECT_THAT(log.Take(Log::Level::Warning),
+                ElementsAre(AllOf(HasSubstr(carol.Me().UUID()), HasSubstr("a request under its name is ignored"))));
+
+    // Bob's own request replaces the unanswered one, and Ann and he hear each other; Carol keeps her connection.
+    voices.Speaking(Tone(tones[&bob] = 1100))(bob.Object());
+    Step();
+    bob.OnJoinedRoom.Raise(bob.Room());
+    EXPECT_TRUE(HearEachOther(ann, bob));
+    EXPECT_TRUE(HearEachOther(bob, carol));
+    EXPECT_TRUE(HearEachOther(ann, carol));
+    EXPECT_THAT(log.Take(Log::Level::Warning),
+                ElementsAre(AllOf(HasSubstr(bob.Me().UUID()), HasSubstr("replaces the unanswered one"))));
 }
 
 class RelayedVoipTest : public VoipManagerTest {

@@ -66,9 +66,17 @@ void VoipPeerConnectionManager::OnFirstFrame() {
 
 void VoipPeerConnectionManager::OnJoinedRoom(const IRoom& room) {
     UpdateIceServerCollection(room);
+    // Joining the same room again changes nothing of who came first.
+    const bool entered = std::exchange(eldersRoom, room.UUID()) != room.UUID();
+    if (entered) elders.clear();
     for (const auto& peer : client->Peers()) {
+        if (entered) elders.insert(peer->UUID());
         if (!GetPeerConnection(peer->UUID())) RequestPeerConnection(*peer);
     }
+}
+
+void VoipPeerConnectionManager::OnFrame() {
+    HangUpThoseThatDidNotConnect();
 }
 
 void VoipPeerConnectionManager::UpdateIceServerCollection(const IRoom& room) {
@@ -85,12 +93,15 @@ void VoipPeerConnectionManager::UpdateIceServerCollection(const IRoom& room) {
 }
 
 void VoipPeerConnectionManager::OnPeerRemoved(const IPeer& peer) {
-    DestroyPeerConnection(peer.UUID());
-    refused.erase(peer.UUID());
+    const std::string& uuid = peer.UUID();
+    DestroyPeerConnection(uuid);
+    std::erase_if(waiting, [&](const Waiting& entry) { return entry.uuid == uuid; });
+    for (auto* told : {&elders, &refused, &impersonated, &replaced}) told->erase(uuid);
+    CallThoseWaiting();
 }
 
 void VoipPeerConnectionManager::RequestPeerConnection(const IPeer& peer) {
-    if (!HasRoomFor(peer.UUID())) return;
+    if (!HasRoomFor(peer.UUID(), std::nullopt)) return;
     const NetworkId objectid = NetworkScene::GenerateUniqueId();
     logger->Log("CreatePeerConnectionForPeer", objectid, peer.NetworkObjectId());
     if (!TryToCreatePeerConnection(objectid, peer.UUID(), /*polite=*/true)) return;
@@ -99,26 +110,108 @@ void VoipPeerConnectionManager::RequestPeerConnection(const IPeer& peer) {
 }
 
 void VoipPeerConnectionManager::ObeyRequest(const Message& request) {
-    if (!client || !client->FindPeer(request.uuid)) {
+    const std::string& uuid = request.uuid;
+    if (!client || !client->FindPeer(uuid)) {
         return Log::Warning(
-            fmt::format("Ignoring a voice connection request of \"{}\", who is not in the room.", request.uuid));
+            fmt::format("Ignoring a voice connection request of \"{:.64}\", who is not in the room.", uuid));
     }
-    if (const auto* existing = GetPeerConnection(request.uuid); existing && !YieldsTo(request.uuid, *existing)) return;
-
-    DestroyPeerConnection(request.uuid);
-    if (!HasRoomFor(request.uuid)) return;
-    logger->Log("CreatePeerConnectionForRequest", request.objectid);
-    TryToCreatePeerConnection(request.objectid, request.uuid, /*polite=*/false);
+    const auto* existing = GetPeerConnection(uuid);
+    const bool askedByUs = existing && existing->IsPolite();
+    const bool crosses = askedByUs && existing->GetPeerConnectionState() == PeerConnectionState::new_;
+    if (elders.contains(uuid) && !crosses) {
+        return WarnOnce(impersonated, uuid,
+                        "was in the room before this peer came, so it does not ask for a voice connection: a request "
+                        "under its name is ignored");
+    }
+    const auto queued = std::ranges::find(waiting, uuid, &Waiting::uuid);
+    if (existing) {
+        if (askedByUs) {
+            if (!YieldsTo(uuid, *existing)) return;
+        } else if (existing->Id() == request.objectid ||
+                   existing->GetPeerConnectionState() != PeerConnectionState::new_) {
+            return;  // The same request again, or one for a connection that is answered.
+        } else {
+            WarnOnce(replaced, uuid, "asked again for a voice connection: the new request replaces the unanswered one");
+        }
+        DestroyPeerConnection(uuid);
+    } else if (queued != waiting.end() && queued->request && *queued->request != request.objectid) {
+        WarnOnce(replaced, uuid, "asked again for a voice connection: the new request replaces the one that waits");
+        queued->request = request.objectid;
+        return;
+    }
+    if (!HasRoomFor(uuid, request.objectid)) return;
+    CreateForRequest(request.objectid, uuid);
 }
 
-bool VoipPeerConnectionManager::HasRoomFor(const std::string& peerUuid) {
+void VoipPeerConnectionManager::CreateForRequest(NetworkId objectid, const std::string& peerUuid) {
+    logger->Log("CreatePeerConnectionForRequest", objectid);
+    TryToCreatePeerConnection(objectid, peerUuid, /*polite=*/false);
+}
+
+void VoipPeerConnectionManager::WarnOnce(std::set<std::string, std::less<>>& warned, const std::string& peerUuid,
+                                         std::string_view text) {
+    if (warned.insert(peerUuid).second) Log::Warning(fmt::format("The peer \"{:.64}\" {}.", peerUuid, text));
+}
+
+bool VoipPeerConnectionManager::HasRoomFor(const std::string& peerUuid, std::optional<NetworkId> request) {
     if (peerUuidToConnection.size() < MostConnections) return true;
+    if (const auto queued = std::ranges::find(waiting, peerUuid, &Waiting::uuid); queued != waiting.end()) {
+        queued->request = request;
+    } else {
+        waiting.push_back({peerUuid, request});
+    }
     if (refused.insert(peerUuid).second) {
-        Log::Warning(
-            fmt::format("Refusing a voice connection with \"{:.64}\": a peer keeps at most {} voice connections.",
-                        peerUuid, MostConnections));
+        Log::Warning(fmt::format(
+            "Refusing a voice connection with \"{:.64}\" for now: a peer keeps at most {} voice connections.", peerUuid,
+            MostConnections));
     }
     return false;
+}
+
+void VoipPeerConnectionManager::CallThoseWaiting() {
+    while (peerUuidToConnection.size() < MostConnections && !waiting.empty()) {
+        const Waiting next = waiting.front();
+        waiting.pop_front();
+        const IPeer* peer = client ? client->FindPeer(next.uuid) : nullptr;
+        if (!peer || GetPeerConnection(next.uuid)) continue;
+        if (next.request) {
+            CreateForRequest(*next.request, next.uuid);
+        } else {
+            RequestPeerConnection(*peer);
+        }
+    }
+}
+
+void VoipPeerConnectionManager::HangUpThoseThatDidNotConnect() {
+    const double now = Time::Real();
+    struct Ended {
+        std::string uuid;
+        std::string reason;
+        bool asked;
+    };
+    std::vector<Ended> ended;
+    for (const auto& [uuid, connection] : peerUuidToConnection) {
+        const PeerConnectionState state = connection->GetPeerConnectionState();
+        const auto pending = unconnected.find(uuid);
+        if (state == PeerConnectionState::failed || state == PeerConnectionState::closed) {
+            ended.push_back(
+                {uuid, state == PeerConnectionState::failed ? "it failed" : "it was closed", connection->IsPolite()});
+        } else if (state == PeerConnectionState::connected) {
+            if (pending != unconnected.end()) unconnected.erase(pending);
+        } else if (pending == unconnected.end() || pending->second.state != state) {
+            unconnected.insert_or_assign(uuid, Unconnected{now, state});  // Such as one that was connected before.
+        } else if (now - pending->second.since > ConnectDeadline) {
+            ended.push_back(
+                {uuid, fmt::format("it was not connected within {} s", ConnectDeadline), connection->IsPolite()});
+        }
+    }
+    for (const auto& [uuid, reason, asked] : ended) {
+        Log::Info(fmt::format("Hanging up the voice connection with \"{:.64}\": {}.", uuid, reason));
+        DestroyPeerConnection(uuid);
+        // This peer asked, so it asks again, after those who wait; one that asked this peer may do so again.
+        if (asked && std::ranges::count(waiting, uuid, &Waiting::uuid) == 0) waiting.push_back({uuid, std::nullopt});
+    }
+    if (!ended.empty()) CallThoseWaiting();
 }
 
 bool VoipPeerConnectionManager::TryToCreatePeerConnection(NetworkId objectid, const std::string& peerUuid,
@@ -133,8 +226,7 @@ bool VoipPeerConnectionManager::TryToCreatePeerConnection(NetworkId objectid, co
     }
 }
 
-/// When two peers ask each other at once, both let the request of the lower uuid win. In no other case does a request
-/// replace a connection.
+/// When two peers ask each other at once, both let the request of the lower uuid win.
 bool VoipPeerConnectionManager::YieldsTo(const std::string& peerUuid, const VoipPeerConnection& existing) const {
     const bool unanswered = existing.IsPolite() && existing.GetPeerConnectionState() == PeerConnectionState::new_;
     return unanswered && peerUuid < client->Me().UUID();
@@ -149,6 +241,7 @@ VoipPeerConnection& VoipPeerConnectionManager::CreatePeerConnection(NetworkId ob
     SceneObject& object = Object().AddChild("Voip Peer Connection " + peerUuid);
     auto& connection = object.Add<VoipPeerConnection>();
     peerUuidToConnection[peerUuid] = connection;  // First, so that a failure below can find what to destroy.
+    unconnected[peerUuid] = {Time::Real(), PeerConnectionState::new_};
     auto& sink = object.AddChild("Voip Audio Output + " + peerUuid).Add<VoipAudioSourceOutput>();
     connection.Setup(objectid, peerUuid, polite, iceServers.servers, *audioSource, sink);
     OnPeerConnection.Raise(connection);
@@ -163,6 +256,7 @@ void VoipPeerConnectionManager::DestroyPeerConnection(const std::string& peerUui
         connection->Object().Destroy();
     }
     peerUuidToConnection.erase(peerUuid);
+    unconnected.erase(peerUuid);
 }
 
 }  // namespace Vorn::Voip

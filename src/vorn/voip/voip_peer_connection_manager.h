@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <set>
 
 #include "vorn/logging/event_logger.h"
@@ -15,14 +16,24 @@ namespace Vorn::Voip {
 ///
 ///     {"servers":[{"uri":"turn:example.org","username":"visitor","password":"..."}]}
 ///
-/// It keeps at most `MostConnections`, and refuses the peers beyond them with one warning each. A connection that
-/// cannot be made is logged and given up, and the others go on.
+/// It keeps at most `MostConnections`. The peers beyond them are refused with one warning each, and wait, in the order
+/// they were refused, for a connection to end: then the first still in the room gets its call. A connection that
+/// cannot be made is logged and given up, and the others go on. One that fails, or that stays `ConnectDeadline` seconds
+/// in one state short of connected, is hung up. This peer asks again, after those who wait, if it was the one that
+/// asked; otherwise the other peer is not called again until it asks again or comes back to the room.
+///
+/// A request names the peer that asks, and anyone in the room may send one. A request that names a peer who was in the
+/// room before this one came is refused with one warning, since such a peer waits to be asked, unless this peer's own
+/// request to it crosses it unanswered. Otherwise a later request under a name replaces an earlier one that is not
+/// answered yet, with one warning, so that a request under another's name cannot shut the named peer out.
 class VoipPeerConnectionManager final : public Component, public Messaging::INetworkComponent {
 public:
     using DeclaredId = Messaging::NetworkComponentId<VoipPeerConnectionManager, 50>;
 
     /// Far above any real room: each connection costs descriptors, and a share of the microphone's work.
     static constexpr std::size_t MostConnections = 64;
+    /// Seconds, far longer than connectivity checks take where there is a way between the two peers.
+    static inline double ConnectDeadline = 20;
     using ConnectionCallback = std::function<void(VoipPeerConnection&)>;
 
     struct Message {
@@ -54,8 +65,21 @@ public:
     void ProcessMessage(const Messaging::ReferenceCountedSceneGraphMessage& message) override;
 
 private:
+    /// A peer refused for want of room. With a request, it asked and is to be offered under that id; without one, it is
+    /// to be asked.
+    struct Waiting {
+        std::string uuid;
+        std::optional<Messaging::NetworkId> request;
+    };
+
+    struct Unconnected {
+        double since;  ///< When it was made, or last changed its state, or was last seen connected.
+        PeerConnectionState state;
+    };
+
     void OnCreate() override;
     void OnFirstFrame() override;
+    void OnFrame() override;
 
     void OnJoinedRoom(const Rooms::IRoom& room);
     void OnPeerRemoved(const Rooms::IPeer& peer);
@@ -63,10 +87,15 @@ private:
 
     void RequestPeerConnection(const Rooms::IPeer& peer);
     void ObeyRequest(const Message& request);
+    void CreateForRequest(Messaging::NetworkId objectid, const std::string& peerUuid);
     bool YieldsTo(const std::string& peerUuid, const VoipPeerConnection& existing) const;
+    void WarnOnce(std::set<std::string, std::less<>>& warned, const std::string& peerUuid, std::string_view text);
 
     VoipMicrophoneInput& CreateAudioSource();
-    bool HasRoomFor(const std::string& peerUuid);
+    bool HasRoomFor(const std::string& peerUuid, std::optional<Messaging::NetworkId> request);
+    /// Gives the slots that are free to those who wait for them.
+    void CallThoseWaiting();
+    void HangUpThoseThatDidNotConnect();
     bool TryToCreatePeerConnection(Messaging::NetworkId objectid, const std::string& peerUuid, bool polite);
     VoipPeerConnection& CreatePeerConnection(Messaging::NetworkId objectid, const std::string& peerUuid, bool polite);
     void DestroyPeerConnection(const std::string& peerUuid);
@@ -74,7 +103,14 @@ private:
     Ref<VoipMicrophoneInput> audioSource;
     Ref<Rooms::RoomClient> client;
     std::map<std::string, Ref<VoipPeerConnection>, std::less<>> peerUuidToConnection;
-    std::set<std::string, std::less<>> refused;  ///< Peers of the room that were told no, so that they are told once.
+    std::map<std::string, Unconnected, std::less<>> unconnected;  ///< The connections that are not connected now.
+    std::deque<Waiting> waiting;                ///< In the order they were refused; one for each peer.
+    std::set<std::string, std::less<>> elders;  ///< The peers that were in the room when this one came.
+    std::string eldersRoom;                     ///< The uuid of that room.
+    // Peers of the room that were told of, so that each is told of once.
+    std::set<std::string, std::less<>> refused;
+    std::set<std::string, std::less<>> impersonated;
+    std::set<std::string, std::less<>> replaced;
     Messaging::NetworkContext context;
     std::optional<std::string> prevIceServersString;
     IceServerDetailsCollection iceServers;

@@ -208,12 +208,14 @@ void DestroyInstance(XrInstance handle) {
 
 void GetInstanceProperties(XrInstance handle, XrInstanceProperties* out) {
     Use(handle);
+    if (!script.describes) throw XR_ERROR_RUNTIME_FAILURE;
     out->runtimeVersion = XR_MAKE_VERSION(1, 2, 3);
     std::strcpy(out->runtimeName, "Scripted");
 }
 
 void GetSystemProperties(XrInstance handle, XrSystemId system, XrSystemProperties* out) {
     Use(handle, system);
+    if (!script.describes) throw XR_ERROR_RUNTIME_FAILURE;
     *out = {.type = XR_TYPE_SYSTEM_PROPERTIES,
             .next = out->next,
             .systemId = system,

@@ -33,6 +33,7 @@ struct ScriptedRuntime {
     bool hasHeadset = true;
     bool hasStage = true;
     bool hasSrgb = true;
+    bool describes = true;  ///< Whether it gives the properties of the runtime and of the headset.
     std::string profile = "oculus/touch_controller";
     std::optional<XrPosef> head = XrPosef{{0, 0, 0, 1}, {0, 1.7F, 0}};
     Controller left;

@@ -113,12 +113,17 @@ void NetworkScene::OnFrame() {
 
 void NetworkScene::ReceiveConnectionMessages() {
     const auto deadline = std::chrono::steady_clock::now() + LongestReceipt;
-    // By index, since a handler may add a connection or dispose the router.
-    for (std::size_t i = 0; i < connections.size() && std::chrono::steady_clock::now() < deadline;) {
-        auto buffer = connections[i]->Receive();
+    // One message from each connection in turn, so that a busy one cannot keep the others waiting; by index, since a
+    // handler may add a connection or dispose the router. It ends when a whole round has found nothing.
+    for (std::size_t idle = 0; idle < connections.size() && std::chrono::steady_clock::now() < deadline;) {
+        if (nextConnection >= connections.size()) nextConnection = 0;
+        auto buffer = connections[nextConnection++]->Receive();
         if (!buffer) {
-            ++i;
-        } else if (buffer->length >= ReferenceCountedSceneGraphMessage::HeaderSize) {
+            ++idle;
+            continue;
+        }
+        idle = 0;
+        if (buffer->length >= ReferenceCountedSceneGraphMessage::HeaderSize) {
             Drain drain = Drain::GoOn;
             Log::Guard([&] { drain = Dispatch(ReferenceCountedSceneGraphMessage(std::move(buffer))); });
             if (drain == Drain::Stop) return;

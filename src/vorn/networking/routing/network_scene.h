@@ -79,7 +79,8 @@ private:
     enum class Drain { GoOn, Stop };
 
     /// How long one frame goes on taking messages. A peer that is sent more than it can handle then runs slower
-    /// frames rather than one that never ends; what is left waits, in order, for the next frame.
+    /// frames rather than one that never ends; what is left waits, in order, for the next frame, which goes on from the
+    /// connection after the last one read.
     static constexpr std::chrono::milliseconds LongestReceipt{50};
 
     static NetworkContext Register(Component& component, INetworkComponent& receiver, ComponentId componentId);
@@ -95,6 +96,7 @@ private:
 
     NetworkId id = GenerateUniqueId();
     std::vector<std::shared_ptr<Networking::INetworkConnection>> connections;
+    std::size_t nextConnection = 0;  ///< The one to read first, in turn with the others.
     std::vector<ObjectProperties> objectProperties;
     std::vector<std::size_t> matching;  ///< Indices rather than pointers, since a handler may register.
     std::map<std::string, Ref<SceneObject>> existingIdAssignments;

@@ -37,6 +37,7 @@ void WebRtcPeerConnectionImpl::Setup(VoipPeerConnection& context, bool polite,
     if (state != State::Created) return;
     state = State::SettingUp;
     this->context = context;
+    peerUuid = context.PeerUuid();
     microphone = context.AudioSource();
     microphoneListener = microphone->OnAudioSourceEncodedSample.AddListener(std::bind_front(&Self::SendAudio, this));
     setupTask = DoSetup(polite, ForStack(iceServers));
@@ -53,6 +54,10 @@ void WebRtcPeerConnectionImpl::ProcessSignallingMessage(const SignallingMessage&
 
 void WebRtcPeerConnectionImpl::Dispose() {
     if (std::exchange(state, State::Disposed) == State::Disposed) return;
+    if (unreadableCandidates > 0) {
+        Log::Warning(fmt::format("The call with \"{:.64}\" ignored {} ICE candidates that could not be read.", peerUuid,
+                                 unreadableCandidates));
+    }
     if (context) context->StopRoutine(mainThreadPump);
     if (microphone) microphone->OnAudioSourceEncodedSample.RemoveListener(microphoneListener);
     setupTask = {};  // A connection that is still being built goes as soon as it is.
@@ -143,9 +148,19 @@ void WebRtcPeerConnectionImpl::ReceiveSessionDescription(const SessionDescriptio
 }
 
 void WebRtcPeerConnectionImpl::ReceiveIceCandidate(const IceCandidateArgs& candidate) {
+    try {
+        rtcPeerConnection->AddIceCandidate(
+            {candidate.candidate, candidate.sdpMid, candidate.sdpMLineIndex, candidate.usernameFragment});
+    } catch (const std::invalid_argument& unreadable) {
+        if (unreadableCandidates++ == 0) {
+            Log::Warning(
+                fmt::format("Ignoring the ICE candidates of the call with \"{:.64}\" that cannot be read, "
+                            "counted from this one: {:.128}",
+                            peerUuid, unreadable.what()));
+        }
+        return;
+    }
     Log::Info("Got remote Ice Candidate, uri " + candidate.candidate);
-    rtcPeerConnection->AddIceCandidate(
-        {candidate.candidate, candidate.sdpMid, candidate.sdpMLineIndex, candidate.usernameFragment});
 }
 
 bool WebRtcPeerConnectionImpl::AcceptRemoteDescription(const RtcDescription& description) {

@@ -16,7 +16,8 @@ public:
     void Setup(VoipPeerConnection& context, bool polite,
                std::span<const Implementations::IceServerDetails> iceServers) override;
 
-    /// Messages that come before the connection is built wait for it, in order.
+    /// Messages that come before the connection is built wait for it, in order. A candidate that cannot be read is
+    /// ignored: the first of a call is logged, and the count of them when the call ends.
     void ProcessSignallingMessage(const Implementations::SignallingMessage& message) override;
 
     // The playback places the voice and measures it.
@@ -51,6 +52,8 @@ private:
 
     State state = State::Created;
     Ref<VoipPeerConnection> context;
+    std::string peerUuid;
+    std::size_t unreadableCandidates = 0;
     Ref<VoipMicrophoneInput> microphone;
     ListenerId microphoneListener{};
     const std::shared_ptr<ActionQueue> mainThreadActions = std::make_shared<ActionQueue>();

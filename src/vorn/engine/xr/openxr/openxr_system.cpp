@@ -49,10 +49,8 @@ Routine OpenXRSystem::InitialiseLoader() {
 
 void OpenXRSystem::StartSubsystems() {
     if (instance && !headset) {
-        Attempt([this] {
-            headset = std::make_unique<Headset>(*instance, graphics);
-            Log::Info(fmt::format("Using {}.", instance->Describe()));
-        });
+        Attempt([this] { headset = std::make_unique<Headset>(*instance, graphics); });
+        if (headset) Log::Info(fmt::format("Using {}.", instance->Describe()));
     }
 }
 

@@ -35,13 +35,26 @@ XrPath Instance::Path(const std::string& text) const {
 }
 
 std::string Instance::Describe() const {
-    const auto runtime =
-        Get("describe itself", XrInstanceProperties{XR_TYPE_INSTANCE_PROPERTIES}, xrGetInstanceProperties, Native());
-    const auto system = Get("describe the headset", XrSystemProperties{XR_TYPE_SYSTEM_PROPERTIES},
-                            xrGetSystemProperties, Native(), headset);
-    const XrVersion version = runtime.runtimeVersion;
-    return fmt::format("the headset {} of the OpenXR runtime {} {}.{}.{}", system.systemName, runtime.runtimeName,
-                       XR_VERSION_MAJOR(version), XR_VERSION_MINOR(version), XR_VERSION_PATCH(version));
+    // Each is asked apart, so that a runtime that cannot give one name still has the other said.
+    std::string runtimeName = "an unnamed OpenXR runtime";
+    std::string headsetName = "an unnamed headset";
+    try {
+        const auto runtime = Get("describe itself", XrInstanceProperties{XR_TYPE_INSTANCE_PROPERTIES},
+                                 xrGetInstanceProperties, Native());
+        const XrVersion version = runtime.runtimeVersion;
+        runtimeName = fmt::format("the OpenXR runtime {} {}.{}.{}", runtime.runtimeName, XR_VERSION_MAJOR(version),
+                                  XR_VERSION_MINOR(version), XR_VERSION_PATCH(version));
+    } catch (const std::exception&) {
+        // It keeps the name it has.
+    }
+    try {
+        const auto system = Get("describe the headset", XrSystemProperties{XR_TYPE_SYSTEM_PROPERTIES},
+                                xrGetSystemProperties, Native(), headset);
+        headsetName = fmt::format("the headset {}", system.systemName);
+    } catch (const std::exception&) {
+        // It keeps the name it has.
+    }
+    return headsetName + " of " + runtimeName;
 }
 
 XrEnvironmentBlendMode Instance::BlendMode() const {

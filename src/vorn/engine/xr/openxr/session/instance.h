@@ -16,7 +16,8 @@ public:
 
     XrPath Path(const std::string& text) const;
 
-    /// The runtime and the headset by their names, such as "the headset Index of the OpenXR runtime SteamVR 2.7.4".
+    /// The runtime and the headset by their names, such as "the headset Index of the OpenXR runtime SteamVR 2.7.4". One
+    /// that the runtime will not give is "an unnamed headset" or "an unnamed OpenXR runtime": describing does not fail.
     std::string Describe() const;
 
     /// The runtime's favourite way to combine our pictures with the real world.
