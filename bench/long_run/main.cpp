@@ -155,7 +155,7 @@ private:
             room.records = std::max(room.records, report.holdings.records);
         }
         for (const auto& [uuid, room] : rooms) {
-            fmt::print("                room {:.8}: {} peers, {:.1f} markers, {} spawn records\n", uuid, room.peers,
+            fmt::print("                room {}: {} peers, {:.1f} markers, {} spawn records\n", uuid, room.peers,
                        static_cast<double>(room.markers) / room.peers, room.records);
         }
     }

@@ -76,7 +76,8 @@ SceneObject& NetworkSpawner::Instantiate(int i, Messaging::NetworkId networkId, 
     if (const auto replaced = instances.find(networkId); replaced != instances.end() && replaced->second.remote) {
         if (replaced->second.room == currentRoom) --remoteCounts[replaced->second.catalogueIndex];
     }
-    instances.insert_or_assign(networkId, Instance{object, i, !local, false, currentRoom});
+    instances.insert_or_assign(networkId,
+                               Instance{.object = object, .catalogueIndex = i, .remote = !local, .room = currentRoom});
     if (!local) ++remoteCounts[i];
     if (events) events->Log("SpawnObject", i, networkId, local);
     return object;
@@ -172,11 +173,12 @@ void NetworkSpawner::FollowRoom(const Rooms::IRoom& joined) {
 
 void NetworkSpawner::PutAway(const std::string& left) {
     for (auto& [id, instance] : instances) {
-        if (instance.room != left || !instance.object) continue;
+        if (instance.room != left || !instance.object || !instance.object->IsActive()) continue;
         if (ISpawnable* spawnable = NetworkSpawnerExtensions::GetSpawnableInChildren(*instance.object)) {
             spawnable->OnPutAway();
         }
         instance.object->SetActive(false);
+        instance.putAway = true;
     }
     std::erase(keptRooms, left);
     keptRooms.push_back(left);
@@ -204,7 +206,7 @@ void NetworkSpawner::BringBack(const Rooms::IRoom& returned) {
         auto& [id, instance] = *entry;
         const bool ours = instance.room == returned.UUID() && instance.object;
         const bool back = ours && lasted && (!instance.recorded || recorded(id));
-        if (back) instance.object->SetActive(true);
+        if (back && std::exchange(instance.putAway, false)) instance.object->SetActive(true);
         if (ours && !back) instance.object->Destroy();
         entry = ours && !back ? instances.erase(entry) : std::next(entry);
     }

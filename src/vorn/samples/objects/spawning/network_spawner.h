@@ -84,6 +84,7 @@ private:
         int catalogueIndex = 0;
         bool remote = false;
         bool recorded = false;  ///< Whether the room holds a record of it.
+        bool putAway = false;   ///< Made inactive when the peer left its room.
         std::string room;       ///< The uuid of the room the peer was in when it was made; empty outside any.
     };
 
