@@ -134,6 +134,30 @@ private:
             "       at {:4.0f} s: {:.1f} objects, {:.1f} spawned, {:.2f} sends a frame, {:.2f} of them by the "
             "toys that it spawned\n",
             elapsed.count(), objects / count, spawned / count, perFrame(sends), perFrame(toySends));
+        SampleRooms();
+    }
+
+    /// Prints, for each room that a peer is in, how many are there, how many menu markers they hold on average, and
+    /// how many spawn records the room holds. Markers that grow with returns, or spread from room to room, are a leak.
+    void SampleRooms() {
+        struct Tally {
+            int peers = 0;
+            int markers = 0;
+            int records = 0;
+        };
+        std::map<std::string, Tally> rooms;
+        for (const auto& member : members) {
+            const Report report = member->Latest();
+            if (report.view.room.empty()) continue;
+            Tally& room = rooms[report.view.room];
+            ++room.peers;
+            room.markers += report.holdings.markers;
+            room.records = std::max(room.records, report.holdings.records);
+        }
+        for (const auto& [uuid, room] : rooms) {
+            fmt::print("                room {}: {} peers, {:.1f} markers, {} spawn records\n", uuid, room.peers,
+                       static_cast<double>(room.markers) / room.peers, room.records);
+        }
     }
 
     void CheckAgreement() {

@@ -35,11 +35,15 @@ struct Holdings {
     int descriptors = 0;
     int objects = 0;  ///< In the scene and kept, except for what was spawned.
     int spawned = 0;
+    int markers = 0;  ///< Menu markers of the room that it is in, others' and its own.
+    int records = 0;  ///< Spawn records of the room that it is in.
     std::int64_t heapBytes = 0;
     std::int64_t residentBytes = 0;
     std::int64_t queuedLogBytes = 0;
 };
-BOOST_DESCRIBE_STRUCT(Holdings, (), (threads, descriptors, objects, spawned, heapBytes, residentBytes, queuedLogBytes))
+BOOST_DESCRIBE_STRUCT(Holdings, (),
+                      (threads, descriptors, objects, spawned, markers, records, heapBytes, residentBytes,
+                       queuedLogBytes))
 
 struct Report {
     std::string phase;  ///< Empty until the peer has done what the phase asks.

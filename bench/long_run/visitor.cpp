@@ -13,6 +13,7 @@
 #include "vorn/networking/routing/network_scene.h"
 #include "vorn/samples/objects/toys/firework.h"
 #include "vorn/samples/social/avatar/textured_avatar.h"
+#include "vorn/samples/social/marker/networked_main_menu_indicator.h"
 #include "vorn/samples/social/menu/social_menu.h"
 #include "vorn/samples/social/scenes/room_scene_manager.h"
 
@@ -190,12 +191,18 @@ Holdings Visitor::CurrentHoldings() const {
     for (const Scene* scene : {&world.KeptObjects(), &std::as_const(world.ActiveScene())}) {
         for (const SceneObject* root : scene->Roots()) objects += CountObjects(*root);
     }
+    int records = 0;
+    for (const auto& [key, value] : client->Room()) records += key.starts_with("SpawnedObject") ? 1 : 0;
     const auto usage = Testing::ProcessUsage::Of();
     const auto heap = mallinfo2();
     return {.threads = usage.threads,
             .descriptors = usage.descriptors,
             .objects = objects,
             .spawned = static_cast<int>(Part<NetworkSpawner>().Object().ChildCount()),
+            // Those put away with a room that was left are inactive, and not found.
+            .markers = static_cast<int>(
+                Part<NetworkSpawner>().Object().FindAllInSubtree<Samples::NetworkedMainMenuIndicator>().size()),
+            .records = records,
             .heapBytes = static_cast<std::int64_t>(heap.uordblks + heap.hblkhd),
             .residentBytes = usage.residentBytes,
             .queuedLogBytes = Part<Logging::LogManager>().Memory()};

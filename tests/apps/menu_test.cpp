@@ -447,6 +447,48 @@ TEST_F(MenuTest, TheMarkerFollowsAnOpenMenuAndGoesWhenItsOwnerLeaves) {
     EXPECT_TRUE(StepUntil([&] { return seenBy(bob); }));
 }
 
+TEST_F(MenuTest, AReturnBringsBackTheOwnMarkerSoThatARoomHoldsOneForEachPeer) {
+    RoomClient& bob = AddUser("Bob");
+    Gather({&bob, &ann});
+    const auto markers = [](const RoomClient& viewer) {
+        return viewer.Object().FindAllInSubtree<NetworkedMainMenuIndicator>();
+    };
+    const auto seesAnn = [&](const RoomClient& viewer) {
+        return std::ranges::any_of(markers(viewer), [](const NetworkedMainMenuIndicator* marker) {
+            return marker->Object().FindInSubtree<Renderer>()->IsEnabled();
+        });
+    };
+    const auto records = [](const RoomClient& member) {
+        int count = 0;
+        for (const auto& [key, value] : member.Room()) count += key.starts_with("SpawnedObject-") ? 1 : 0;
+        return count;
+    };
+    ASSERT_TRUE(StepUntil([&] { return markers(ann).size() == 2 && markers(bob).size() == 2; }));
+
+    // Ten times Ann leaves and comes back: each time her own marker comes back with her, and no other is spawned.
+    for (int visit = 0; visit < 10; ++visit) {
+        ann.Leave();
+        Settle({&ann, &bob});
+        Join(ann, bob);
+        Settle({&ann, &bob});
+    }
+    EXPECT_EQ(records(bob), 2) << "one for each peer";
+    EXPECT_THAT(markers(ann), SizeIs(2));
+    EXPECT_THAT(markers(bob), SizeIs(2));
+
+    // It is still bound to her menu.
+    Open(ann);
+    Settle({&ann, &bob});
+    EXPECT_TRUE(StepUntil([&] { return seesAnn(bob); }));
+
+    // One who joins now, with room for two of others' markers, has both, and sees her open menu.
+    RoomClient& cy = AddUser("Cy", [](SceneObject& peer) { peer.Require<NetworkSpawner>().remoteLimit = 2; });
+    Join(cy, bob);
+    Settle({&ann, &bob, &cy});
+    EXPECT_TRUE(StepUntil([&] { return seesAnn(cy); }));
+    EXPECT_THAT(markers(cy), SizeIs(3)) << "its own and the two others'";
+}
+
 TEST_F(MenuTest, ASceneChangeTakesEveryoneAlongAndTheMenuStaysOpen) {
     RoomClient& bob = AddGuest("Bob");
     Gather({&ann, &bob});

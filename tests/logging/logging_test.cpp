@@ -30,6 +30,11 @@ struct Counted {
 };
 BOOST_DESCRIBE_STRUCT(Counted, (), (event, arg1))
 
+struct Named {
+    std::string event;
+};
+BOOST_DESCRIBE_STRUCT(Named, (), (event))
+
 class LoggingTest : public RoomTest {
 protected:
     /// A manager and a collector, without a router.
@@ -212,7 +217,107 @@ TEST_F(LoggingTest, APeersBadMessagesAreReportedAndSpoilNothing) {
 
     EXPECT_EQ(AsText(LogManagerMessage::Rent("StopTransmitting").Data()), "\2\0StopTransmitting"s);
     EXPECT_EQ(collector->Count(), 1);
-    EXPECT_EQ(ReadFile(FileOf("User")), "[{ }");
+    EXPECT_EQ(ReadFile(FileOf("User")), "[{}");
+}
+
+/// A collecting host, and a member who sends it records of its own making through the room.
+class RoomLogTest : public LoggingTest {
+protected:
+    RoomLogTest() {
+        collector->StartCollection();
+        Gather({&host, &member});
+    }
+
+    void Send(std::string_view record) {
+        sender->context.Send(LogCollector::FixedId, LogCollector::ComponentId,
+                             LogManagerMessage::Rent(AsBytes(record), static_cast<std::uint8_t>(EventType::User)));
+    }
+
+    /// The events of the records in the user file, once the collector has ended.
+    std::vector<std::string> UserEvents() {
+        collector->DestroyNow();
+        std::vector<std::string> events;
+        for (const auto& record : FromJson<std::vector<Named>>(ReadFile(FileOf("User"))))
+            events.push_back(record.event);
+        return events;
+    }
+
+    /// A record of about a MiB that claims to come from `sceneid`.
+    static std::string Large(std::string_view sceneid) {
+        return fmt::format(R"({{"sceneid":"{}","event":"x","arg1":"{}"}})", sceneid, std::string(1'000'000, 'x'));
+    }
+
+    Ref<Postbox> sender;
+    Rooms::RoomClient& host = AddPeer("host", [this](SceneObject& peer) {
+        collector = peer.Add<LogCollector>();
+        manager = peer.Add<LogManager>();
+    });
+    Rooms::RoomClient& member = AddPeer("member", [this](SceneObject& peer) { sender = peer.Add<Postbox>(); });
+};
+
+TEST_F(RoomLogTest, EachRecordIsWrittenAgainCompactOnOneLineAndOneThatCannotBeIsRefused) {
+    const std::pair<std::string, std::string> rewritten[] = {
+        {"{\n  \"ticks\" : 1,\r\n  \"event\":\"a\\u0062\\nc\"\n}", R"({"ticks":1,"event":"ab\nc"})"},
+        {R"({"a":{"b":[1.50,2E2,{"c":null}]},"t":true,"u":18446744073709551615,"i":-9})",
+         R"({"a":{"b":[1.5,200,{"c":null}]},"t":true,"u":18446744073709551615,"i":-9})"},
+    };
+    const std::pair<std::string, std::string> refused[] = {
+        {R"({"a":1,"a":2})", "the key \"a\" twice"},
+        {R"({"a":{"b":1,"c":{},"b":2}})", "the key \"b\" twice"},
+        {R"({"n":1e999})", "not a finite double"},
+        {R"({"n":)" + std::string(5'000, '9') + "}", "not a finite double"},
+        {"{\"a\":\"raw\nline\"}", "not JSON"},
+    };
+    for (const auto& [record, written] : rewritten) Send(record);
+    for (const auto& [record, reason] : refused) Send(record);
+    Settle({&host, &member});
+
+    const auto errors = log.TakeErrors();
+    ASSERT_EQ(errors.size(), std::size(refused));
+    for (std::size_t i = 0; i < errors.size(); ++i) EXPECT_THAT(errors[i], HasSubstr(refused[i].second));
+    EXPECT_EQ(collector->Refused(LogCollector::Refusal::Bad), std::ssize(refused));
+    collector->DestroyNow();
+    EXPECT_EQ(ReadFile(FileOf("User")), "[" + rewritten[0].second + ",\n" + rewritten[1].second + "]");
+    EXPECT_THAT(log.Take(Log::Level::Warning), ElementsAre(HasSubstr("refused 5 bad records, 0 past a file's")));
+}
+
+TEST_F(RoomLogTest, AFloodMeetsItsSendersShareTheFilesCapAndTheDiskFloorEachWithOneWarning) {
+    collector->limits.senderBytes = 4 << 20;
+    collector->limits.fileBytes = 8 << 20;
+    const UserEventLogger own(*manager);
+    const auto written = [this] { return collector->Count(); };
+
+    // A member who sends MiB records under one name gets four of them in, and the host's own records still go in.
+    const std::int64_t before = written();
+    for (int i = 0; i < 10; ++i) Send(Large("rogue"));
+    own.Log("own", 1);
+    Settle({&host, &member});
+    Step();
+    EXPECT_EQ(collector->Refused(LogCollector::Refusal::Sender), 6);
+    EXPECT_EQ(written() - before, 5);
+    EXPECT_THAT(log.Take(Log::Level::Warning), ElementsAre(HasSubstr(R"(a sender ("rogue") may write at most 4 MiB)")));
+
+    // Under ever new names it fills the file, which then takes nothing more.
+    for (int i = 0; i < 10; ++i) Send(Large(fmt::format("rogue {}", i)));
+    Settle({&host, &member});
+    EXPECT_EQ(collector->Refused(LogCollector::Refusal::File), 6);
+    EXPECT_THAT(log.Take(Log::Level::Warning), ElementsAre(HasSubstr("a log file holds at most 8 MiB")));
+
+    // Where the disk would be left with less than the floor, nothing is written at all.
+    collector->limits.fileBytes = 1 << 30;
+    collector->limits.freeDisk = std::uint64_t{1} << 62;
+    Send(Large("another"));
+    own.Log("own", 2);
+    Settle({&host, &member});
+    Step();
+    EXPECT_EQ(collector->Refused(LogCollector::Refusal::Disk), 2);
+    EXPECT_THAT(log.Take(Log::Level::Warning), ElementsAre(HasSubstr("of the disk are kept free")));
+
+    EXPECT_LE(std::filesystem::file_size(FileOf("User")), 8U << 20);
+    const auto events = UserEvents();
+    EXPECT_EQ(std::ranges::count(events, "x"), 8);
+    EXPECT_EQ(std::ranges::count(events, "own"), 1);
+    EXPECT_THAT(log.Take(Log::Level::Warning), ElementsAre(HasSubstr("6 past a sender's")));
 }
 
 TEST_F(LoggingTest, TwoCollectorsNeverShareAFile) {

@@ -45,6 +45,16 @@ TEST_F(LocomotionTest, ARigBelowAnotherObjectLeavesTheOneRigRoleToARootRig) {
     Step();
     ASSERT_TRUE(rig.IsActive());
     EXPECT_EQ(onlyHand(kept), &hand);
+
+    // A scene load keeps the root rig and takes the nested one with its scene.
+    const Ref<XRPlayerController> root = kept;
+    const Ref<const XRPlayerController> inside = nested;
+    World::Current().RegisterScene({"Next", "scenes/next", [](Scene&) {}});
+    ASSERT_TRUE(World::Current().LoadScene("Next"));
+    Step(2);
+    EXPECT_TRUE(root) << "the root rig is kept";
+    EXPECT_FALSE(inside) << "the nested rig went with the scene";
+    EXPECT_EQ(log.Count("is not a root object"), 1);
 }
 
 TEST_F(LocomotionTest, TheLeftStickFliesLevelAtOneSpeed) {

@@ -116,11 +116,13 @@ TEST(Query, TellsSidesAndAreas) {
     EXPECT_EQ(PointLineSide({0, 0}, {1, 0}, {5, -1}), -1);
 
     EXPECT_FLOAT_EQ(TriangleArea(a, b, c, true), 2);
-    for (int i = 1; i < 20; ++i) {
-        const Vector3 along(0.1F, 0.3F, 0.01F * static_cast<float>(i));
-        const float flat = TriangleArea(O, along, along * 3.0F);
-        EXPECT_TRUE(std::isnan(flat) || flat < 1e-3F) << "flat: nothing, or NaN where rounding goes below zero";
-    }
+    // Flat triangles along x, whose squared sides are worked out in single precision. Exact squares give exactly 0.
+    EXPECT_EQ(TriangleArea(O, X, 3.0F * X), 0);
+    // From 0.3 to 0.7 the squares 0.09, 0.16 and 0.49 round so that the area's square comes to -1.1e-10: NaN,
+    // unclamped.
+    EXPECT_TRUE(std::isnan(TriangleArea(O, 0.3F * X, 0.7F * X)));
+    // From 0.2 to 0.7 they round to 0.04000000283, 0.25 and 0.48999998, and the area's square to 7.5437e-10.
+    EXPECT_FLOAT_EQ(TriangleArea(O, 0.2F * X, 0.7F * X), 2.746582e-5F);
 }
 
 }  // namespace

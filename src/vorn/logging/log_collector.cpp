@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include "vorn/engine/core/system/application.h"
+#include "vorn/logging/json/record_text.h"
 #include "vorn/logging/json_file_output_stream.h"
 #include "vorn/logging/log_manager.h"
 #include "vorn/logging/log_manager_message.h"
@@ -12,10 +14,15 @@ namespace {
 
 using Messaging::NetworkScene;
 
-void RequireOneObject(ByteView record) {
-    JsonValue::Parse(AsText(record), [](JsonValue root) {
-        if (!root.IsObject()) throw JsonError("JSON parse error: expected a log record to be an object.");
-    });
+constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
+
+/// The nearest directory that exists on the way to `path`, whose file system the files will be on.
+std::filesystem::path ExistingPart(std::filesystem::path path) {
+    std::error_code error;
+    while (!std::filesystem::exists(path, error) && path.has_parent_path() && path != path.parent_path()) {
+        path = path.parent_path();
+    }
+    return path;
 }
 
 }  // namespace
@@ -41,18 +48,80 @@ void LogCollector::Command(std::string_view command) const {
 }
 
 void LogCollector::Push(ByteView record, std::uint8_t tag) {
+    Write(record, tag, false);
+}
+
+void LogCollector::Write(ByteView record, std::uint8_t tag, bool remote) {
     if (tag >= outputStreams.size() || !outputStreams[tag]) {
         return Log::Error(fmt::format("There is no log file for a record of event type {}.", tag));
     }
-    outputStreams[tag]->Write(record);
+    Json::CompactRecord compact;
+    try {
+        compact = Json::Compact(AsText(record));
+    } catch (const JsonError& error) {
+        return Refuse(Refusal::Bad, error.what());
+    }
+    const std::string* sender = remote ? &compact.sender : nullptr;
+    if (const auto refusal = Check(compact.text.size(), tag, sender)) {
+        return Refuse(*refusal, sender ? *sender : std::string_view("this peer"));
+    }
+
+    outputStreams[tag]->Write(AsBytes(compact.text));
+    fileBytes[tag] += compact.text.size();
+    (sender ? senderBytes[*sender] : ownBytes) += compact.text.size();
     ++count;
+}
+
+std::optional<LogCollector::Refusal> LogCollector::Check(std::size_t size, std::uint8_t tag,
+                                                         const std::string* sender) {
+    if (fileBytes[tag] + size > limits.fileBytes) return Refusal::File;
+    if (sender && !senderBytes.contains(*sender) && senderBytes.size() >= limits.senders) return Refusal::Senders;
+    const std::uint64_t sent = sender ? senderBytes[*sender] : ownBytes;
+    if (sent + size > limits.senderBytes) return Refusal::Sender;
+    if (!HasDiskFor(size)) return Refusal::Disk;
+    return std::nullopt;
+}
+
+bool LogCollector::HasDiskFor(std::size_t size) const {
+    std::error_code error;
+    const auto space = std::filesystem::space(ExistingPart(World::Current().App().DataDirectory()), error);
+    // A file system that cannot be asked is left to the write itself to report.
+    return error || space.available >= limits.freeDisk + size;
+}
+
+void LogCollector::Refuse(Refusal reason, std::string_view detail) {
+    const std::int64_t refusals = ++refused[static_cast<std::size_t>(reason)];
+    if (reason == Refusal::Bad) {
+        if (refusals > BadRecordLines) return;
+        const char* further = refusals == BadRecordLines ? " Further bad records are counted." : "";
+        return Log::Error(fmt::format("A log record was refused: {}.{}", detail, further));
+    }
+    if (refusals > 1) return;
+    const std::string limit = [&] {
+        switch (reason) {
+            case Refusal::File: return fmt::format("a log file holds at most {} MiB", limits.fileBytes / MiB);
+            case Refusal::Sender:
+                return fmt::format("a sender (\"{:.64}\") may write at most {} MiB", detail, limits.senderBytes / MiB);
+            case Refusal::Senders: return fmt::format("at most {} senders are told apart", limits.senders);
+            default: return fmt::format("{} MiB of the disk are kept free", limits.freeDisk / MiB);
+        }
+    }();
+    Log::Warning(fmt::format("The log collector refuses records: {}. It counts those it refuses.", limit));
+}
+
+void LogCollector::ReportRefusals() const {
+    const auto [bad, file, sender, senders, disk] = refused;
+    if (bad + file + sender + senders + disk == 0) return;
+    Log::Warning(
+        fmt::format("The log collector refused {} bad records, {} past a file's limit, {} past a sender's, "
+                    "{} of senders past the limit of senders and {} for want of disk.",
+                    bad, file, sender, senders, disk));
 }
 
 void LogCollector::ProcessMessage(const Messaging::ReferenceCountedSceneGraphMessage& message) {
     const LogManagerMessage received(message);
     if (received.GetKind() == LogManagerMessage::Kind::Record) {
-        RequireOneObject(received.Bytes());
-        Push(received.Bytes(), received.Tag());
+        Write(received.Bytes(), received.Tag(), true);
     } else if (received.GetKind() == LogManagerMessage::Kind::Command) {
         Log::Exception(std::invalid_argument("Uknown LogManager message " + received.ToString()));
     } else {
@@ -84,6 +153,7 @@ void LogCollector::OnDestroy() {
     }
     collecting = false;
     outputStreams = {};
+    ReportRefusals();
 }
 
 std::vector<LogManager*> LogCollector::FindLocalManagers() const {

@@ -77,7 +77,7 @@ TEST_F(BoidsTest, SpeedIsCappedAndAWallTurnsABoidWithoutMovingIt) {
     ExpectBoid(flock, 0, {{10.4F, -10.7F, 0}, {-9, 12, 0}});
 }
 
-TEST_F(BoidsTest, TheNumberOfBoidsIsReadAtEveryStep) {
+TEST_F(BoidsTest, TheNumberOfBoidsIsReadAtEveryStepAndLimitsWhoIsSeenButNotWhoFlies) {
     Boids& flock = AddFlock({{{0, 0, 0}, {1, 0, 0}}, {{4, 0, 0}, {0, 1, 0}}});
     flock.numberLocalBoids = 0;
     Step(1, 100ms);
@@ -86,9 +86,12 @@ TEST_F(BoidsTest, TheNumberOfBoidsIsReadAtEveryStep) {
 
     flock.numberLocalBoids = 1;
     Step(1, 100ms);
-    // Alone, the first is its own centre and has nobody to push it: it only takes its share of its own velocity.
+    // Only the first is seen. Alone, it is its own centre and has nobody to push it: it only takes its share of its own
+    // velocity, (0.0005, 0, 0).
     ExpectBoid(flock, 0, {{0.10005F, 0, 0}, {1.0005F, 0, 0}});
-    ExpectBoid(flock, 1, {{4, 0, 0}, {0, 1, 0}});
+    // The second flies too: pulled by (-0.4, 0, 0) towards where the first was, given the same share, and pushed by a
+    // quarter of (3.89995, 0, 0), from where the first is now.
+    ExpectBoid(flock, 1, {{4.05754875F, 0.1F, 0}, {0.5754875F, 1, 0}});
 }
 
 TEST_F(BoidsTest, AFlockThatIsAbsurdlyFarAwayDoesNotSpoilTheOthers) {

@@ -123,7 +123,7 @@ TEST_F(SpawnerTest, ARecordThatAnUpdateOvertakesIsWrittenAgainButOnlyToItsOwnRoo
     CreateRoom(ann, "Elsewhere");
     Settle({&ann});  // A record wrongly written again to this room would be at the server by now.
     EXPECT_THAT(IdsOfLateJoiner(), IsEmpty());
-    EXPECT_THAT(Ids(ann), IsEmpty()) << "what belongs to a room goes when it is left";
+    EXPECT_THAT(Ids(ann), IsEmpty()) << "what belongs to a room is put away when it is left";
 }
 
 TEST_F(SpawnerTest, BadRecordsCostOnlyThemselves) {
@@ -156,9 +156,9 @@ TEST_F(SpawnerTest, OthersCannotSpawnBeyondTheLimitByEitherRoad) {
     EXPECT_EQ(log.Count("no more are made"), 1);
 }
 
-TEST_F(SpawnerTest, TheLimitCountsWhatStandsAndARoomLeftTakesItsObjectsAlong) {
+TEST_F(SpawnerTest, TheLimitCountsWhatStandsInThisRoomAndARecordLeftOutIsMadeWhenThereIsRoom) {
     bob.Object().FindInSubtree<NetworkSpawner>()->remoteLimit = 3;
-    // In each of two rooms, Bob makes three of Ann's four: the first room's, left behind, no longer count.
+    // In each of two rooms, Bob makes three of Ann's four: the first room's, left behind, do not count.
     for (const char* room : {"First", "Second"}) {
         CreateRoom(ann, room);
         Join(bob, ann);
@@ -169,12 +169,57 @@ TEST_F(SpawnerTest, TheLimitCountsWhatStandsAndARoomLeftTakesItsObjectsAlong) {
     }
     EXPECT_EQ(log.Count("no more are made"), 2);
 
-    // Leaving takes the room's objects along, and coming back makes them again.
+    // One of Bob's copies goes, as a toy that burns out would. The record left out is made in its place at once, with
+    // no change of the room to prompt it.
+    const NetworkId gone = Markers(bob).front()->id;
+    Markers(bob).front()->Object().Destroy();
+    std::vector<NetworkId> expected = Ids(ann);
+    std::erase(expected, gone);
+    ASSERT_TRUE(StepUntil([&] { return Ids(bob).size() == 3; }));
+    EXPECT_THAT(Ids(bob), UnorderedElementsAreArray(expected));
+}
+
+TEST_F(SpawnerTest, AfterALeaveAndAReturnEveryPeerHoldsTheSameObjectsInTheSamePlaces) {
+    Gather({&ann, &bob});
+    const std::string room = bob.Room().UUID();
+    const NetworkId plain = NetworkSpawner::Spawn(bob, marker).Require<Marker>().id;
+    const NetworkId kept = SpawnPersistent(ann);
+    Settle({&ann, &bob});
+    // Ann's object is moved, on both peers, as its owner's poses would move it.
+    const auto copyOf = [](const RoomClient& peer, NetworkId id) -> Marker& {
+        const auto copies = Markers(peer);
+        const auto found = std::ranges::find(copies, id, &Marker::id);
+        if (found == copies.end()) throw std::logic_error("No copy of " + id.ToString());
+        return **found;
+    };
+    for (const RoomClient* peer : {&ann, &bob}) copyOf(*peer, kept).GetTransform().SetLocalPosition({1, 2, 3});
+
+    // Away, Ann shows nothing of the room, and neither does a room of her own.
+    ann.Leave();
+    Settle({&ann, &bob});
+    EXPECT_THAT(Ids(ann), IsEmpty());
+    CreateRoom(ann, "Elsewhere");
+    EXPECT_THAT(Ids(ann), IsEmpty());
+    EXPECT_THAT(IdsOfLateJoiner(), IsEmpty());
+
+    // Back, she holds what Bob holds, where he holds it, and hers is still her own.
+    Join(ann, bob);
+    Settle({&ann, &bob});
+    for (const RoomClient* peer : {&ann, &bob}) {
+        EXPECT_THAT(Ids(*peer), UnorderedElementsAreArray({plain, kept}));
+        EXPECT_THAT(copyOf(*peer, kept).GetTransform().LocalPosition(), IsNear({1, 2, 3}));
+    }
+    EXPECT_EQ(copyOf(ann, kept).local, true);
+
+    // The room ends with its last member. Who comes back under its uuid finds a new room, and keeps nothing of the old.
+    ann.Leave();
     bob.Leave();
     Settle({&ann, &bob});
-    EXPECT_THAT(Ids(bob), IsEmpty());
-    Join(bob, ann);
-    EXPECT_THAT(Ids(bob), SizeIs(3)) << "coming back makes what the room records";
+    ann.Join(*Guid::Parse(room));
+    ASSERT_TRUE(StepUntil([&] { return ann.JoinedRoom(); }));
+    Settle({&ann});
+    EXPECT_THAT(Ids(ann), IsEmpty());
+    EXPECT_THAT(IdsOfLateJoiner(), IsEmpty());
 }
 
 TEST_F(SpawnerTest, AFloodOfBadRecordsIsReadAndReportedOnceWhileItStandsUnchanged) {

@@ -33,7 +33,7 @@ void Boids::OnCreate() {
 }
 
 void Boids::OnFrame() {
-    if (FlyingBoids().empty()) return;
+    if (numberLocalBoids <= 0 || boids.empty()) return;
     const float seconds = std::min(Time::Delta(), LongestStep);
     const Neighbours neighbours = VisibleBoids();
 
@@ -46,8 +46,9 @@ void Boids::OnFrame() {
     const Vector3 centre = positionSum * (1 / static_cast<float>(neighbours.size()));
     const Vector3 shared = velocitySum * (seconds * inertia_factor);
 
-    // One after another, so that each is pushed by those before it from where they have just moved to.
-    for (const auto& object : FlyingBoids()) {
+    // Every boid of the flock, one after another, so that each is pushed by those before it from where they have just
+    // moved to; only the first `numberLocalBoids` of each flock are seen.
+    for (const auto& object : boids) {
         auto& boid = object->Require<BoidState>();
         boid.velocity += (centre - PositionOf(boid)) * (seconds * pull_factor);
         boid.velocity += shared;
@@ -56,7 +57,7 @@ void Boids::OnFrame() {
     }
 }
 
-std::span<const Ref<SceneObject>> Boids::FlyingBoids() const {
+std::span<const Ref<SceneObject>> Boids::SeenBoids() const {
     return std::span(boids).first(std::clamp<std::size_t>(std::max(numberLocalBoids, 0), 0, boids.size()));
 }
 
@@ -67,13 +68,13 @@ Boids::Neighbours Boids::VisibleBoids() const {
 
     Neighbours visible;
     for (const Boids* flock : flocks) {
-        for (const auto& boid : flock->FlyingBoids()) visible.push_back(&boid->Require<BoidState>());
+        for (const auto& boid : flock->SeenBoids()) visible.push_back(&boid->Require<BoidState>());
     }
     return visible;
 }
 
 Vector3 Boids::Separation(const BoidState& boid, const Neighbours& neighbours) const {
-    // The boid is among its own neighbours, where it adds nothing.
+    // A boid that is seen is among its own neighbours, where it adds nothing.
     Vector3 sum;
     for (const BoidState* neighbour : neighbours) {
         const Vector3 away = PositionOf(boid) - PositionOf(*neighbour);

@@ -21,8 +21,8 @@ public:
 class Boids final : public Component, public Messaging::INetworkObject {
 public:
     ObjectTemplate boidTemplate;  ///< With a `BoidState` on its root. Read at creation.
-    /// How many boids are made at creation and scattered through the box. Read again at every step: only the first
-    /// that many fly and are seen by the flocks, and with 0 or fewer the flock stands still.
+    /// How many boids are made at creation and scattered through the box. Read again at every step: all of them fly,
+    /// but only the first that many are seen by the flocks, and with 0 or fewer the flock stands still.
     int numberLocalBoids = 10;
 
     Bounds bounds;                  ///< In the flock's own frame.
@@ -49,7 +49,7 @@ private:
     void OnCreate() override;
     void OnFrame() override;
 
-    std::span<const Ref<SceneObject>> FlyingBoids() const;
+    std::span<const Ref<SceneObject>> SeenBoids() const;
     Neighbours VisibleBoids() const;
     Vector3 Separation(const BoidState& boid, const Neighbours& neighbours) const;
     void Move(BoidState& boid, float seconds) const;

@@ -9,8 +9,16 @@ using Messaging::NetworkScene;
 
 constexpr std::string_view KeyPrefix = "SpawnedObject";
 
+std::string KeyOf(Messaging::NetworkId id) {
+    return fmt::format("{}-{}", KeyPrefix, id.ToString());
+}
+
 std::string KeyOf(const NetworkSpawner::Message& record) {
-    return fmt::format("{}-{}", KeyPrefix, record.networkId.ToString());
+    return KeyOf(record.networkId);
+}
+
+void ReportUnspawnable(const std::string& key, const std::exception& error) {
+    Log::Error(fmt::format("The room's \"{:.64}\" cannot be spawned. {}", key, error.what()));
 }
 
 NetworkSpawner& RequireSpawner(const Component& caller) {
@@ -45,6 +53,7 @@ SceneObject& NetworkSpawner::SpawnPersistent(const ObjectTemplate& recipe) {
     Rooms::RoomClient& client = RequireRoomClient();
     const Message record = NewRecord(recipe);
     SceneObject& object = Instantiate(record.catalogueIndex, record.networkId, true);
+    instances.at(record.networkId).recorded = true;
     client.Room().Set(KeyOf(record), ToJson(record));
     if (client.JoinedRoom()) ownRecords.emplace(client.Room().UUID(), record);
     return object;
@@ -54,6 +63,7 @@ SceneObject& NetworkSpawner::Instantiate(int i, Messaging::NetworkId networkId, 
     if (i < 0 || i >= std::ssize(catalogue.templates)) {
         throw std::out_of_range(fmt::format("The catalogue has no template {} to spawn.", i));
     }
+    if (roomClient) FollowRoom(roomClient->Room());
     SceneObject& object = Object().AddChild(catalogue.templates[i]);
     ISpawnable* spawnable = NetworkSpawnerExtensions::GetSpawnableInChildren(object);
     if (!spawnable) {
@@ -63,17 +73,32 @@ SceneObject& NetworkSpawner::Instantiate(int i, Messaging::NetworkId networkId, 
 
     spawnable->SetId(networkId);
     spawnable->OnSpawned(local);
-    const std::string room = roomClient ? roomClient->Room().UUID() : std::string();
     if (const auto replaced = instances.find(networkId); replaced != instances.end() && replaced->second.remote) {
-        --remoteCounts[replaced->second.catalogueIndex];
+        if (replaced->second.room == currentRoom) --remoteCounts[replaced->second.catalogueIndex];
     }
-    instances.insert_or_assign(networkId, Instance{object, i, !local, room});
+    instances.insert_or_assign(networkId,
+                               Instance{.object = object, .catalogueIndex = i, .remote = !local, .room = currentRoom});
     if (!local) ++remoteCounts[i];
     if (events) events->Log("SpawnObject", i, networkId, local);
     return object;
 }
 
+SceneObject* NetworkSpawner::Find(Messaging::NetworkId networkId) {
+    if (roomClient) FollowRoom(roomClient->Room());
+    const auto found = instances.find(networkId);
+    if (found == instances.end() || found->second.room != currentRoom) return nullptr;
+    return found->second.object.Get();
+}
+
+std::optional<Messaging::NetworkId> NetworkSpawner::IdOf(const SceneObject& object) const {
+    for (const auto& [id, instance] : instances) {
+        if (instance.object.Get() == &object) return id;
+    }
+    return std::nullopt;
+}
+
 void NetworkSpawner::OnRoomUpdated(Rooms::IRoom& room) {
+    FollowRoom(room);
     ReadChangedRecords(room);
     RestoreOwnRecords(room);
 }
@@ -93,14 +118,8 @@ void NetworkSpawner::OnFirstFrame() {
     roomClient->OnRoomUpdated.AddListener(this, &NetworkSpawner::OnRoomUpdated);
 }
 
-void NetworkSpawner::OnJoinedRoom(Rooms::IRoom& room) {
-    for (auto instance = instances.begin(); instance != instances.end();) {
-        const bool left = !instance->second.room.empty() && instance->second.room != room.UUID();
-        if (left && instance->second.object) instance->second.object->Destroy();
-        instance = left ? instances.erase(instance) : std::next(instance);
-    }
-    std::erase_if(ownRecords, [&](const auto& entry) { return entry.first != room.UUID(); });
-    ForgetDestroyed();
+void NetworkSpawner::OnFrame() {
+    if (!waitingRecords.empty()) MakeWaitingRecords();
 }
 
 Rooms::RoomClient& NetworkSpawner::RequireRoomClient() const {
@@ -114,17 +133,14 @@ NetworkSpawner::Message NetworkSpawner::NewRecord(const ObjectTemplate& recipe) 
     return {index, NetworkScene::GenerateUniqueId()};
 }
 
-void NetworkSpawner::InstantiateRemote(const Message& record) {
-    if (!HasRoomFor(record.catalogueIndex)) return;
+bool NetworkSpawner::InstantiateRemote(const Message& record) {
+    if (!HasRoomFor(record.catalogueIndex)) return false;
     const SceneObject& object = Instantiate(record.catalogueIndex, record.networkId, false);
     if (remoteCounts[record.catalogueIndex] == remoteLimit) {
         Log::Warning(fmt::format("Other peers have spawned {} of \"{}\"; no more are made while they stand.",
                                  remoteLimit, object.name));
     }
-}
-
-void NetworkSpawner::InstantiateUnlessKnown(const Message& record) {
-    if (!IsKnown(record.networkId)) InstantiateRemote(record);
+    return true;
 }
 
 bool NetworkSpawner::IsKnown(Messaging::NetworkId id) const {
@@ -143,13 +159,74 @@ void NetworkSpawner::ForgetDestroyed() {
     std::erase_if(instances, [](const auto& entry) { return !entry.second.object; });
     remoteCounts.clear();
     for (const auto& [id, instance] : instances) {
-        if (instance.remote) ++remoteCounts[instance.catalogueIndex];
+        if (instance.remote && instance.room == currentRoom) ++remoteCounts[instance.catalogueIndex];
     }
+}
+
+void NetworkSpawner::FollowRoom(const Rooms::IRoom& joined) {
+    if (joined.UUID() == currentRoom) return;
+    if (!currentRoom.empty()) PutAway(currentRoom);
+    currentRoom = joined.UUID();
+    if (!currentRoom.empty()) BringBack(joined);
+    ForgetDestroyed();
+}
+
+void NetworkSpawner::PutAway(const std::string& left) {
+    for (auto& [id, instance] : instances) {
+        if (instance.room != left || !instance.object || !instance.object->IsActive()) continue;
+        if (ISpawnable* spawnable = NetworkSpawnerExtensions::GetSpawnableInChildren(*instance.object)) {
+            spawnable->OnPutAway();
+        }
+        instance.object->SetActive(false);
+        instance.putAway = true;
+    }
+    std::erase(keptRooms, left);
+    keptRooms.push_back(left);
+    if (keptRooms.size() > KeptRooms) {
+        Discard(keptRooms.front());
+        keptRooms.erase(keptRooms.begin());
+    }
+}
+
+/// A recorded instance comes back while the room holds its record. The room that was left may have ended, and another
+/// been made under its uuid: then nobody else is there, or none of the records is, and all that was kept goes.
+void NetworkSpawner::BringBack(const Rooms::IRoom& returned) {
+    std::erase(keptRooms, returned.UUID());
+    const auto recorded = [&](Messaging::NetworkId id) { return returned[KeyOf(id)].has_value(); };
+    bool hadRecords = false;
+    bool hasRecords = false;
+    for (const auto& [id, instance] : instances) {
+        if (instance.room != returned.UUID() || !instance.recorded) continue;
+        hadRecords = true;
+        hasRecords = hasRecords || recorded(id);
+    }
+    const bool lasted = roomClient && !roomClient->Peers().empty() && (hasRecords || !hadRecords);
+
+    for (auto entry = instances.begin(); entry != instances.end();) {
+        auto& [id, instance] = *entry;
+        const bool ours = instance.room == returned.UUID() && instance.object;
+        const bool back = ours && lasted && (!instance.recorded || recorded(id));
+        if (back && std::exchange(instance.putAway, false)) instance.object->SetActive(true);
+        if (ours && !back) instance.object->Destroy();
+        entry = ours && !back ? instances.erase(entry) : std::next(entry);
+    }
+    std::erase_if(ownRecords,
+                  [&](const auto& own) { return own.first == returned.UUID() && !IsKnown(own.second.networkId); });
+}
+
+void NetworkSpawner::Discard(const std::string& room) {
+    for (auto instance = instances.begin(); instance != instances.end();) {
+        const bool discarded = instance->second.room == room;
+        if (discarded && instance->second.object) instance->second.object->Destroy();
+        instance = discarded ? instances.erase(instance) : std::next(instance);
+    }
+    std::erase_if(ownRecords, [&](const auto& entry) { return entry.first == room; });
 }
 
 void NetworkSpawner::ReadChangedRecords(const Rooms::IRoom& room) {
     if (room.UUID() != seenRoom) {
         seenRecords.clear();
+        waitingRecords.clear();
         seenRoom = room.UUID();
     }
     ++updates;
@@ -161,21 +238,51 @@ void NetworkSpawner::ReadChangedRecords(const Rooms::IRoom& room) {
         seen.update = updates;
         if (seen.value == value) continue;
         seen.value = std::move(value);
+        waitingRecords.erase(key);
         ReadRecord(key, seen.value);
     }
     // Records that went away are forgotten, so that what is kept is bounded by what the room holds.
     if (seenRecords.size() > present) {
-        std::erase_if(seenRecords, [this](const auto& entry) { return entry.second.update != updates; });
+        std::erase_if(seenRecords, [this](const auto& entry) {
+            const bool gone = entry.second.update != updates;
+            if (gone) waitingRecords.erase(entry.first);
+            return gone;
+        });
     }
 }
 
 void NetworkSpawner::ReadRecord(const std::string& key, const std::string& value) {
     try {
-        InstantiateUnlessKnown(FromJson<Message>(value));
+        const auto record = FromJson<Message>(value);
+        if (!IsKnown(record.networkId)) MakeRecorded(key, record);
         Log::Info(key);
     } catch (const std::exception& error) {
-        Log::Error(fmt::format("The room's \"{:.64}\" cannot be spawned. {}", key, error.what()));
+        ReportUnspawnable(key, error);
     }
+}
+
+void NetworkSpawner::MakeRecorded(const std::string& key, const Message& record) {
+    if (InstantiateRemote(record)) {
+        instances.at(record.networkId).recorded = true;
+    } else {
+        waitingRecords.insert_or_assign(key, record);
+    }
+}
+
+/// Each frame while records wait, so that one is made as soon as an instance that filled the limit is gone.
+void NetworkSpawner::MakeWaitingRecords() {
+    ForgetDestroyed();
+    std::erase_if(waitingRecords, [this](const auto& entry) {
+        const auto& [key, record] = entry;
+        if (IsKnown(record.networkId)) return true;
+        if (remoteCounts[record.catalogueIndex] >= remoteLimit) return false;
+        try {
+            MakeRecorded(key, record);
+        } catch (const std::exception& error) {
+            ReportUnspawnable(key, error);
+        }
+        return true;
+    });
 }
 
 void NetworkSpawner::RestoreOwnRecords(Rooms::IRoom& room) const {

@@ -10,8 +10,11 @@
 namespace Vorn::Samples {
 
 /// Makes an instance of a template on every peer of the room, under one network id. It belongs on a router's object
-/// or below it. The instances become its children and belong to the room that the peer was in when they were made:
-/// leaving that room destroys them, and coming back makes those that the room records again.
+/// or below it. The instances become its children and belong to the room that the peer was in when they were made.
+///
+/// Leaving a room destroys nothing: its instances are put away, inactive, and come back as they were, where they
+/// were, when the peer returns while others have stayed. A room ends when its last member leaves, so a peer that comes
+/// back to find nobody there destroys what it had kept of it. The instances of at most `KeptRooms` rooms are kept.
 ///
 /// Spawning throws, and no peer gets anything, if the template is not in the catalogue or has no `ISpawnable`.
 class NetworkSpawner final : public Component, public Messaging::INetworkObject, public Messaging::INetworkComponent {
@@ -27,11 +30,15 @@ public:
     /// The same on every peer, so that the spawners of a room address each other.
     static constexpr Messaging::NetworkId FixedId{0xa3692643, 0x7725a971};
 
+    /// How many rooms that were left keep their instances; those of the room left longest ago go first.
+    static constexpr std::size_t KeptRooms = 8;
+
     Ref<Rooms::RoomClient> roomClient;  ///< Unless it is set, the first on this object or an ancestor, at creation.
     TemplateCatalogue catalogue;
 
     /// How many instances of each template that other peers had this one make may stand at once, since a single room
-    /// update has space for ten thousand records. Those beyond it are left out, with one warning.
+    /// update has space for ten thousand records. Those beyond it are left out, with one warning, and a record that was
+    /// left out is made as soon as there is room. Only the instances of the room that the peer is in count.
     int remoteLimit = 1000;
 
     /// The first active spawner at or below the router; or null.
@@ -53,8 +60,19 @@ public:
 
     int ResolveIndex(const ObjectTemplate& recipe) const { return catalogue.IndexOf(recipe); }
 
+    /// The instance under that id, in the room that the peer is in now (or in none); null for one that was never made,
+    /// was destroyed, or belongs to a room that was left.
+    SceneObject* Find(Messaging::NetworkId networkId);
+
+    /// Whether the instance under that id stands, put away or not.
+    bool Holds(Messaging::NetworkId networkId) const { return IsKnown(networkId); }
+
+    /// The id of an instance that stands; a walk of them all.
+    std::optional<Messaging::NetworkId> IdOf(const SceneObject& object) const;
+
     /// Makes the objects that the room records and this peer lacks. Only records that are new or changed since the
-    /// last update are read, so a bad record is logged once, and not again while it stands unchanged.
+    /// last update are read, so a bad record is logged once, and not again while it stands unchanged; a record that
+    /// the limit left out waits, already read, for room.
     void OnRoomUpdated(Rooms::IRoom& room);
 
     Messaging::NetworkId Id() const override { return FixedId; }
@@ -65,7 +83,9 @@ private:
         Ref<SceneObject> object;
         int catalogueIndex = 0;
         bool remote = false;
-        std::string room;  ///< The uuid of the room the peer was in when it was made; empty outside any.
+        bool recorded = false;  ///< Whether the room holds a record of it.
+        bool putAway = false;   ///< Made inactive when the peer left its room.
+        std::string room;       ///< The uuid of the room the peer was in when it was made; empty outside any.
     };
 
     /// A record of the room as it was last read, and the update that last saw it.
@@ -76,26 +96,38 @@ private:
 
     void OnCreate() override;
     void OnFirstFrame() override;
-    void OnJoinedRoom(Rooms::IRoom& room);
+    void OnFrame() override;
+    void OnJoinedRoom(Rooms::IRoom& joined) { FollowRoom(joined); }
 
     Rooms::RoomClient& RequireRoomClient() const;
     Message NewRecord(const ObjectTemplate& recipe) const;
-    void InstantiateRemote(const Message& record);
-    void InstantiateUnlessKnown(const Message& record);
+    bool InstantiateRemote(const Message& record);
     bool IsKnown(Messaging::NetworkId id) const;
     bool HasRoomFor(int catalogueIndex);
     void ForgetDestroyed();
+
+    void FollowRoom(const Rooms::IRoom& room);
+    void PutAway(const std::string& left);
+    void BringBack(const Rooms::IRoom& returned);
+    void Discard(const std::string& room);
+
     void ReadChangedRecords(const Rooms::IRoom& room);
     void ReadRecord(const std::string& key, const std::string& value);
+    void MakeRecorded(const std::string& key, const Message& record);
+    void MakeWaitingRecords();
     void RestoreOwnRecords(Rooms::IRoom& room) const;
 
     Messaging::NetworkContext context;
     std::optional<Logging::ContextEventLogger> events;
     std::unordered_map<Messaging::NetworkId, Instance> instances;
-    std::map<int, int> remoteCounts;                 ///< Of the standing instances, by catalogue index, give or take
-                                                     ///< those destroyed since `ForgetDestroyed`.
+    /// Of the standing instances of `currentRoom`, by catalogue index, give or take those destroyed since
+    /// `ForgetDestroyed`.
+    std::map<int, int> remoteCounts;
     std::multimap<std::string, Message> ownRecords;  ///< By the uuid of the room that they were written to.
+    std::string currentRoom;                         ///< The uuid of the room that the peer is in; empty outside any.
+    std::vector<std::string> keptRooms;              ///< Left, with instances put away; the latest last.
     std::unordered_map<std::string, SeenRecord> seenRecords;  ///< Of the room `seenRoom`, by key.
+    std::map<std::string, Message> waitingRecords;            ///< Of `seenRoom`, left out by the limit, by key.
     std::string seenRoom;
     std::uint64_t updates = 0;
 };

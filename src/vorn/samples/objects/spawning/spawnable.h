@@ -15,6 +15,11 @@ public:
 
     /// `local` is true on the one peer that asked for the object.
     virtual void OnSpawned(bool local) = 0;
+
+    /// The peer has left the room that the object belongs to, and the object is put away, inactive, until the peer
+    /// comes back. One that this peer moves for the others gives that up here, so that whoever moved it meanwhile is
+    /// not contradicted by a pose from before.
+    virtual void OnPutAway() {}
 };
 
 namespace NetworkSpawnerExtensions {

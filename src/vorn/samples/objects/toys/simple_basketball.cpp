@@ -9,6 +9,12 @@ void SimpleBasketball::Release(XR::Hand& hand) {
     rb->SetVelocity(hand.velocity * throwStrength);
 }
 
+void SimpleBasketball::OnPutAway() {
+    owner = false;
+    follow = nullptr;
+    rb->SetKinematic(true);
+}
+
 void SimpleBasketball::ProcessMessage(const Messaging::ReferenceCountedSceneGraphMessage& message) {
     const auto pose = message.FromJson<TransformMessage>();
     owner = false;

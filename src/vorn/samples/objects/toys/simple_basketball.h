@@ -26,6 +26,8 @@ public:
     Messaging::NetworkId Id() const override { return id; }
     void SetId(Messaging::NetworkId value) override { id = value; }
     void OnSpawned(bool local) override { owner = local; }
+    /// It stops where it is, and waits for a pose from whoever moves it next.
+    void OnPutAway() override;
     void ProcessMessage(const Messaging::ReferenceCountedSceneGraphMessage& message) override;
 
 private:

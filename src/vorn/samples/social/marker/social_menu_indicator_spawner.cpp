@@ -14,16 +14,18 @@ void SocialMenuIndicatorSpawner::OnFirstFrame() {
 }
 
 void SocialMenuIndicatorSpawner::OnJoinedRoom(const Rooms::IRoom& room) {
-    // Leaving takes the indicator with it (the spawner destroys what belongs to a room left), so coming back needs
-    // another.
-    if (room.UUID().empty()) roomUUID.clear();
-    if (!networkScene || !socialMenu || room.UUID().empty() || room.UUID() == roomUUID) return;
-    roomUUID = room.UUID();
-
+    if (!networkScene || !socialMenu || room.UUID().empty()) return;
     auto* spawner = NetworkSpawner::FindNetworkSpawner(*networkScene);
     if (!spawner) return ReportMissing(*this, "NetworkSpawner");
-    if (auto* indicator = spawner->SpawnPersistent(indicatorTemplate).Find<ISocialMenuBindable>()) {
-        indicator->Bind(*socialMenu);
+
+    const auto standing = indicators.find(room.UUID());
+    if (standing != indicators.end() && spawner->Find(standing->second)) return;  // Brought back with the room.
+    std::erase_if(indicators, [&](const auto& entry) { return !spawner->Holds(entry.second); });
+
+    SceneObject& indicator = spawner->SpawnPersistent(indicatorTemplate);
+    if (auto* bindable = indicator.Find<ISocialMenuBindable>()) {
+        bindable->Bind(*socialMenu);
+        if (const auto id = spawner->IdOf(indicator)) indicators.insert_or_assign(room.UUID(), *id);
     }
 }
 
