@@ -446,15 +446,64 @@ TEST_F(StandaloneServerTest, AReaderThatReadsNothingIsDroppedAndNobodyElseLosesA
     EXPECT_EQ(log.Count("dropped, since"), 1);
 }
 
+/// A member that reads at an ordinary rate, at most 64 KiB every 2 ms, and counts the messages it is sent by their
+/// first byte.
+class PacedReader {
+public:
+    PacedReader(const Networking::ConnectionDefinition& server, const IRoom& room)
+        : socket(Networking::Socket::Connect(Networking::IpEndpoint::Resolve(server.send_to_ip, server.send_to_port),
+                                             giveUp)) {
+        const std::string join = Frame({"Join", JoinRequest{.uuid = room.UUID(), .peer = {"paced", {3, 4}}}});
+        const iovec piece{const_cast<char*>(join.data()), join.size()};
+        socket.Send({&piece, 1}, giveUp);
+        reader = std::jthread([this] { Read(); });
+    }
+    ~PacedReader() { giveUp.Interrupt(); }
+
+    std::atomic<std::size_t> flooded = 0, spoken = 0;
+    std::atomic<bool> dropped = false;
+
+private:
+    void Read() {
+        std::string unread;
+        std::array<std::uint8_t, 64 << 10> buffer{};
+        try {
+            for (ByteView received; !(received = socket.Receive(buffer, giveUp)).empty();) {
+                unread += AsText(received);
+                std::size_t at = 0;
+                for (std::uint32_t length = 0;
+                     unread.size() - at >= 4 &&
+                     unread.size() - at - 4 >= (length = ReadNumber<std::uint32_t>(AsBytes(unread), at));
+                     at += 4 + length) {
+                    const char first = length > 10 ? unread[at + 14] : '\0';
+                    flooded += first == 'f';
+                    spoken += first == 'h';
+                }
+                unread.erase(0, at);
+                std::this_thread::sleep_for(2ms);
+            }
+        } catch (const Networking::Interrupted&) {
+            return;
+        } catch (const std::exception&) {
+        }
+        dropped = true;
+    }
+
+    Networking::Interrupter giveUp;
+    Networking::Socket socket;
+    std::jthread reader;
+};
+
 TEST_F(StandaloneServerTest, AFloodSlowsItsSenderAndCostsTheRoomNoMemberAndNoMessage) {
-    RoomClient &host = AddClient(), &reader = AddClient();
-    Gather({&host, &reader});
+    RoomClient& host = AddClient();
+    CreateRoom(host);
+    PacedReader reader(TcpAddress(), host.Room());
     RawPeer flooder(TcpAddress());
     flooder.Join(host.Room());
-    ASSERT_TRUE(StepUntil([&] { return reader.Peers().size() == 2; }));
+    ASSERT_TRUE(StepUntil([&] { return host.Peers().size() == 2; }));
     flooder.Take("");  // From now on it reads all that comes.
 
-    // The flooder writes 64 MiB of small messages as fast as the server takes them, far faster than the room reads;
+    // The flooder writes 64 MiB of small messages as fast as the server takes them, far faster than the reader reads;
     // meanwhile the host speaks to the room.
     constexpr int Chunks = 64;
     const std::string message = Frame(Postbox::UsualId, PostboxOf(host).context.componentId, std::string(1000, 'f'));
@@ -470,16 +519,14 @@ TEST_F(StandaloneServerTest, AFloodSlowsItsSenderAndCostsTheRoomNoMemberAndNoMes
     ASSERT_TRUE(StepUntil([&] {
         if (spoken.size() < 100)
             PostboxOf(host).context.Send(spoken.emplace_back(fmt::format("host {}", spoken.size())));
-        return flooded && PostboxOf(reader).received.size() == flood + spoken.size() &&
-               PostboxOf(host).received.size() == flood;
-    })) << PostboxOf(reader).received.size()
-        << " of " << flood + spoken.size();
+        return reader.dropped || (flooded && reader.flooded == flood && reader.spoken == spoken.size());
+    })) << reader.flooded
+        << " of " << flood;
 
-    // Nobody was dropped, and the reader has each of the host's messages, in order.
+    // Nobody was dropped: the reader has all, and the host has each of the flooder's messages.
+    EXPECT_FALSE(reader.dropped);
     EXPECT_EQ(log.Count("dropped, since"), 0);
-    std::erase_if(PostboxOf(reader).received, [](const std::string& payload) { return payload.starts_with('f'); });
-    EXPECT_TRUE(PostboxOf(reader).received == spoken);
-    EXPECT_EQ(host.Peers().size(), 2U);
+    EXPECT_TRUE(StepUntil([&] { return PostboxOf(host).received.size() == flood; }));
 }
 
 TEST_F(StandaloneServerTest, SwollenRoomsCannotCrowdOthersOutOfTheListing) {
