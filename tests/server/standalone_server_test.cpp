@@ -494,39 +494,35 @@ private:
     std::jthread reader;
 };
 
-TEST_F(StandaloneServerTest, AFloodSlowsItsSenderAndCostsTheRoomNoMemberAndNoMessage) {
-    RoomClient& host = AddClient();
-    CreateRoom(host);
-    PacedReader reader(TcpAddress(), host.Room());
-    RawPeer flooder(TcpAddress());
-    flooder.Join(host.Room());
-    ASSERT_TRUE(StepUntil([&] { return host.Peers().size() == 2; }));
-    flooder.Take("");  // From now on it reads all that comes.
+/// The flooder is on the parameter's transport.
+class FloodTest : public StandaloneServerTest, public testing::WithParamInterface<bool> {};
 
-    // The flooder writes 64 MiB of small messages as fast as the server takes them, far faster than the reader reads;
-    // meanwhile the host speaks to the room.
-    constexpr int Chunks = 64;
-    const std::string message = Frame(Postbox::UsualId, PostboxOf(host).context.componentId, std::string(1000, 'f'));
-    std::string chunk;
-    while (chunk.size() < (1 << 20)) chunk += message;
-    const std::size_t flood = Chunks * (chunk.size() / message.size());
-    std::atomic<bool> flooded = false;
-    std::jthread flooding([&] {
-        for (int i = 0; i < Chunks; ++i) flooder.Write(chunk);
-        flooded = true;
-    });
+INSTANTIATE_TEST_SUITE_P(, FloodTest, testing::Bool(), [](auto test) { return test.param ? "WebSocket" : "Tcp"; });
+
+TEST_P(FloodTest, AFloodSlowsItsSenderAndCostsTheRoomNoMemberAndNoMessage) {
+    RoomClient &host = AddClient(), &flooder = AddClient(GetParam());
+    Gather({&host, &flooder});
+    PacedReader reader(TcpAddress(), host.Room());
+    ASSERT_TRUE(StepUntil([&] { return host.Peers().size() == 2; }));
+
+    // The flooder sends 64 MiB of small messages, a megabyte at each step, far faster than the reader reads; meanwhile
+    // the host speaks to the room.
+    constexpr std::size_t Flood = 64 << 10;
+    const std::string payload(1 << 10, 'f');
+    std::size_t flooded = 0;
     std::vector<std::string> spoken;
     ASSERT_TRUE(StepUntil([&] {
+        for (int i = 0; i < 1 << 10 && flooded < Flood; ++i, ++flooded) PostboxOf(flooder).context.Send(payload);
         if (spoken.size() < 100)
             PostboxOf(host).context.Send(spoken.emplace_back(fmt::format("host {}", spoken.size())));
-        return reader.dropped || (flooded && reader.flooded == flood && reader.spoken == spoken.size());
+        return reader.dropped || (reader.flooded == Flood && reader.spoken == spoken.size());
     })) << reader.flooded
-        << " of " << flood;
+        << " of " << Flood;
 
     // Nobody was dropped: the reader has all, and the host has each of the flooder's messages.
     EXPECT_FALSE(reader.dropped);
     EXPECT_EQ(log.Count("dropped, since"), 0);
-    EXPECT_TRUE(StepUntil([&] { return PostboxOf(host).received.size() == flood; }));
+    EXPECT_TRUE(StepUntil([&] { return PostboxOf(host).received.size() == Flood; }));
 }
 
 TEST_F(StandaloneServerTest, SwollenRoomsCannotCrowdOthersOutOfTheListing) {
