@@ -42,11 +42,11 @@ std::string FrameOf(const Message& answer) {
     return frame;
 }
 
-/// Room for at least `needed` bytes of the message that `start` begins, which has `held` now. The room doubles, so that
-/// a message that comes piece by piece is copied a few times only; and it never passes the length announced, nor
-/// runs far ahead of what has come, so that an announcement costs nothing until its bytes follow.
+/// Room for at least `needed` bytes of the message that `start` begins, which has `held` now. The room grows by half,
+/// so that a message that comes piece by piece is copied a few times only; and it never passes the length announced,
+/// nor runs far ahead of what has come, so that an announcement costs nothing until its bytes follow.
 std::size_t FrameSpace(ByteView start, std::size_t needed, std::size_t held) {
-    std::size_t space = std::max(needed, 2 * held);
+    std::size_t space = std::max(needed, held + held / 2);
     if (start.size() < LengthSize) return space;
     const std::int32_t length = Packing::GetInt(start, 0);
     if (length >= 0 && length <= RoomService::LongestMessage) space = std::min(space, LengthSize + length);
