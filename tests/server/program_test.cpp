@@ -152,7 +152,7 @@ int CountOf(const std::string& text, std::string_view part) {
     return count;
 }
 
-TEST_F(ServerProgramTest, RunningOutOfMemoryForAMessageCostsOnlyItsConnectionAndOneLine) {
+TEST_F(ServerProgramTest, AnnouncedLengthsTakeNoMemoryAndRunningOutCostsOnlyTheConnectionThatGrew) {
     Launch();
     RoomClient& early = AddClient();
     CreateRoom(early);
@@ -160,15 +160,30 @@ TEST_F(ServerProgramTest, RunningOutOfMemoryForAMessageCostsOnlyItsConnectionAnd
                           .rlim_max = RLIM_INFINITY};
     ASSERT_EQ(prlimit(program->Id(), RLIMIT_AS, &limit, nullptr), 0);
 
-    // Each announces 16 MiB, which the server makes room for as soon as it knows. The allocator's reserve for the
-    // server's thread, 64 MiB, holds three of them at most.
-    std::list<RawPeer> rogues;
-    for (int i = 0; i < 12; ++i) rogues.emplace_back(address).Write("\0\0\0\1 and more to come"s);
-    ASSERT_TRUE(WaitUntil([&] { return CountOf(program->Output(), "no memory") >= 9; })) << program->Output();
+    // Forty each ping and announce 16 MiB in one write, and send five bytes of it: the answer to the ping shows that
+    // the server holds them, and none runs out of memory.
+    std::list<RawPeer> announcers;
+    for (int i = 0; i < 40; ++i) {
+        RawPeer& announcer = announcers.emplace_back(address);
+        announcer.Write(Frame({"Ping", Rooms::Messages::PingRequest{announcer.record.networkId}}) + "\0\0\0\1hello"s);
+        ASSERT_TRUE(WaitUntil([&] { return announcer.Take("Ping").has_value(); })) << program->Output();
+    }
+    EXPECT_EQ(CountOf(program->Output(), "dropped"), 0) << program->Output();
+
+    // Five that send most of such a message take more than the server may map: each that runs out costs only its
+    // connection and one line.
+    std::list<RawPeer> growers;
+    for (int i = 0; i < 5; ++i) {
+        try {
+            growers.emplace_back(address).Write("\0\0\0\1"s + std::string(15 << 20, 'g'));
+        } catch (const std::exception&) {  // The server has closed the connection.
+        }
+    }
+    ASSERT_TRUE(WaitUntil([&] { return CountOf(program->Output(), "no memory") >= 1; })) << program->Output();
     Join(AddClient(), early);
     const std::string output = program->Output();
     EXPECT_EQ(CountOf(output, ": dropped, since there was no memory for the rest of its message"),
-              CountOf(output, "no memory"));
+              CountOf(output, "dropped"));
     EXPECT_EQ(CountOf(output, "bad_alloc"), 0);
 }
 #endif

@@ -1,4 +1,8 @@
+#include <atomic>
 #include <list>
+#include <thread>
+
+#include <fmt/core.h>
 
 #include "support/child_process.h"
 #include "support/networking/postbox.h"
@@ -282,33 +286,48 @@ TEST_F(StandaloneServerTest, AHostileLengthEndsOnlyItsConnection) {
     EXPECT_TRUE(StepUntil([&] { return log.Count(": dropped, since") == 3; }));
 }
 
-TEST_F(StandaloneServerTest, PastTheBudgetOfAllUnfinishedMessagesTheLargestGoesAndTheOthersArriveWhole) {
-    StartServer({.budgets = {.unfinishedBytes = 7 << 20}});
+TEST_F(StandaloneServerTest, PastTheBudgetOfAllUnfinishedMessagesTheStalledGoAndOneThatKeepsComingArrives) {
+    StartServer({.budgets = {.unfinishedBytes = 1 << 20}});
     RoomClient& host = AddClient();
     CreateRoom(host);
-    // Three senders begin messages of 5 MiB. Together, what has come of them passes the budget: the one furthest on
-    // goes.
-    std::list<RawPeer> senders;
-    std::vector<std::string> payloads, frames;
-    const std::vector<std::size_t> beginnings{4 << 20, 2 << 20, 3 << 19};
-    for (const std::size_t beginning : beginnings) {
-        RawPeer& sender = senders.emplace_back(TcpAddress());
-        sender.Join(host.Room());
-        Witness(sender, host);
-        payloads.emplace_back(5 << 20, static_cast<char>('a' + payloads.size()));
-        frames.push_back(Frame(Postbox::UsualId, PostboxOf(host).context.componentId, payloads.back()));
-        sender.Write(std::string_view(frames.back()).substr(0, beginning));
+    // Eight strangers each ping, begin a message of 16 MiB with 60 KiB of it, and stop. Each write is read whole, so
+    // the answer to the ping shows that the server holds the rest.
+    std::list<RawPeer> stalled;
+    for (int i = 0; i < 8; ++i) {
+        RawPeer& stranger = stalled.emplace_back(TcpAddress());
+        stranger.Write(Frame({"Ping", PingRequest{stranger.record.networkId}}) + "\0\0\0\1"s +
+                       std::string(60 << 10, 's'));
+        Await(stranger, "Ping");
     }
-    ASSERT_TRUE(StepUntil([&] { return host.Peers().size() == 2; }));
-    EXPECT_EQ(host.FindPeer(senders.front().record.uuid), nullptr);
-    EXPECT_EQ(log.Count("was the largest when all together passed 7 MiB"), 1);
+    // A member's message of 800 KiB, coming as fast as the server reads it, passes the budget: the first five strangers
+    // make way for it, the longest stalled first.
+    RawPeer member(TcpAddress());
+    member.Join(host.Room());
+    Witness(member, host);
+    const std::string payload(800 << 10, 'm');
+    member.Write(Frame(Postbox::UsualId, PostboxOf(host).context.componentId, payload));
+    ASSERT_TRUE(StepUntil([&] { return !PostboxOf(host).received.empty(); }));
+    EXPECT_TRUE(PostboxOf(host).received.front() == payload);
+    EXPECT_EQ(log.Count("had waited longest for more when all together passed 1 MiB"), 5);
+    EXPECT_EQ(log.Count("dropped, since"), 5);
+}
 
-    // One after the other, since two of them whole would pass the budget again.
-    for (std::size_t i = 1; i < frames.size(); ++i) {
-        std::next(senders.begin(), static_cast<std::ptrdiff_t>(i))->Write(frames[i].substr(beginnings[i]));
-        ASSERT_TRUE(StepUntil([&] { return PostboxOf(host).received.size() == i; }));
-        EXPECT_TRUE(PostboxOf(host).received.back() == payloads[i]);
+TEST_F(StandaloneServerTest, AMessageThatStopsComingIsDroppedAndOneThatTricklesIsNot) {
+    StartServer({.stalledMessageLimit = 400ms});
+    RoomClient& host = AddClient();
+    CreateRoom(host);
+    RawPeer stopper(TcpAddress()), trickler(TcpAddress());
+    trickler.Join(host.Room());
+    Witness(trickler, host);
+    // Both begin a message; one stops, and the other sends ten bytes of it every 100 ms, for longer than the limit.
+    const std::string frame = Frame(Postbox::UsualId, PostboxOf(host).context.componentId, std::string(100, 't'));
+    stopper.Write(frame.substr(0, 50));
+    for (std::size_t at = 0; at < frame.size(); at += 10) {
+        trickler.Write(frame.substr(at, 10));
+        Step(5, 20ms);
     }
+    ASSERT_TRUE(StepUntil([&] { return PostboxOf(host).received.size() == 1; }));
+    EXPECT_TRUE(StepUntil([&] { return log.Count("had no more for 0.4 s") == 1; }));
     EXPECT_EQ(log.Count("dropped, since"), 1);
 }
 
@@ -385,23 +404,125 @@ TEST_F(StandaloneServerTest, ConnectionsThatNeverFinishTheHandshakeOrNeverSpeakA
     EXPECT_EQ(host.Peers().size(), 1U);
 }
 
-TEST_F(StandaloneServerTest, AReaderThatFallsBehindIsDroppedAndNobodyElseLosesAMessage) {
+TEST_F(StandaloneServerTest, EmptyFramesAreNoMessageAndAConnectionSilentInNoRoomIsClosed) {
+    StartServer({.silenceLimit = 1500ms, .firstMessageLimit = 300ms});
+    RoomClient& host = AddClient();
+    CreateRoom(host);
+    // An empty frame, or one too short for an address, says nothing: those who send only such are closed as if silent.
+    RawPeer empty(TcpAddress()), tooShort(TcpAddress()), pinger(TcpAddress());
+    empty.Write("\0\0\0\0\0\0\0\0"s);
+    tooShort.Write("\1\0\0\0x"s);
+    pinger.Request({"Ping", PingRequest{pinger.record.networkId}});
+    EXPECT_TRUE(StepUntil([&] { return log.Count("sent no whole message in time") == 2; }));
+
+    // One that pinged once and joined no room is closed once it has been silent for the silence limit, with one line
+    // for all that go in that sweep. The host, which pings, stays.
+    EXPECT_TRUE(StepUntil([&] {
+        host.Ping();
+        return log.Count("Closed connections in no room that had sent no message for 1.5 s: 1") == 1;
+    }));
+    Settle({&host});
+    EXPECT_TRUE(host.JoinedRoom());
+}
+
+TEST_F(StandaloneServerTest, AReaderThatReadsNothingIsDroppedAndNobodyElseLosesAMessage) {
+    StartServer({.slowReaderLimit = 500ms});
     RoomClient &sender = AddClient(), &reader = AddClient();
     Gather({&sender, &reader});
     RawPeer deaf(TcpAddress());
     deaf.Join(sender.Room());
     ASSERT_TRUE(StepUntil([&] { return reader.Peers().size() == 2; }));
 
-    // The deaf peer reads nothing. The sender's megabytes pile up before it until it is dropped, and the reader has
-    // each of them meanwhile.
+    // The deaf peer reads nothing. The sender's megabytes pile up before it, and then wait, until it is dropped; the
+    // reader has each of them.
     const std::string megabyte(1 << 20, 'x');
     int sent = 0;
     for (; reader.Peers().size() == 2 && sent < 100; ++sent) {
         PostboxOf(sender).context.Send(megabyte);
         ASSERT_TRUE(StepUntil([&] { return std::erase(PostboxOf(reader).received, megabyte) == 1; }));
     }
-    EXPECT_GE(sent, 32);
-    EXPECT_EQ(log.Count("more than 32 MiB behind"), 1);
+    EXPECT_LT(sent, 100);
+    EXPECT_EQ(log.Count("stayed 4 MiB behind for 0.5 s"), 1);
+    EXPECT_EQ(log.Count("dropped, since"), 1);
+}
+
+/// A member that reads at an ordinary rate, at most 64 KiB every 2 ms, and counts the messages it is sent by their
+/// first byte.
+class PacedReader {
+public:
+    PacedReader(const Networking::ConnectionDefinition& server, const IRoom& room)
+        : socket(Networking::Socket::Connect(Networking::IpEndpoint::Resolve(server.send_to_ip, server.send_to_port),
+                                             giveUp)) {
+        const std::string join = Frame({"Join", JoinRequest{.uuid = room.UUID(), .peer = {"paced", {3, 4}}}});
+        const iovec piece{const_cast<char*>(join.data()), join.size()};
+        socket.Send({&piece, 1}, giveUp);
+        reader = std::jthread([this] { Read(); });
+    }
+    ~PacedReader() { giveUp.Interrupt(); }
+
+    std::atomic<std::size_t> flooded = 0, spoken = 0;
+    std::atomic<bool> dropped = false;
+
+private:
+    void Read() {
+        std::string unread;
+        std::array<std::uint8_t, 64 << 10> buffer{};
+        try {
+            for (ByteView received; !(received = socket.Receive(buffer, giveUp)).empty();) {
+                unread += AsText(received);
+                std::size_t at = 0;
+                for (std::uint32_t length = 0;
+                     unread.size() - at >= 4 &&
+                     unread.size() - at - 4 >= (length = ReadNumber<std::uint32_t>(AsBytes(unread), at));
+                     at += 4 + length) {
+                    const char first = length > 10 ? unread[at + 14] : '\0';
+                    flooded += first == 'f';
+                    spoken += first == 'h';
+                }
+                unread.erase(0, at);
+                std::this_thread::sleep_for(2ms);
+            }
+        } catch (const Networking::Interrupted&) {
+            return;
+        } catch (const std::exception&) {
+        }
+        dropped = true;
+    }
+
+    Networking::Interrupter giveUp;
+    Networking::Socket socket;
+    std::jthread reader;
+};
+
+/// The flooder is on the parameter's transport.
+class FloodTest : public StandaloneServerTest, public testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(, FloodTest, testing::Bool(), [](auto test) { return test.param ? "WebSocket" : "Tcp"; });
+
+TEST_P(FloodTest, AFloodSlowsItsSenderAndCostsTheRoomNoMemberAndNoMessage) {
+    RoomClient &host = AddClient(), &flooder = AddClient(GetParam());
+    Gather({&host, &flooder});
+    PacedReader reader(TcpAddress(), host.Room());
+    ASSERT_TRUE(StepUntil([&] { return host.Peers().size() == 2; }));
+
+    // The flooder sends 64 MiB of small messages, a megabyte at each step, far faster than the reader reads; meanwhile
+    // the host speaks to the room.
+    constexpr std::size_t Flood = 64 << 10;
+    const std::string payload(1 << 10, 'f');
+    std::size_t flooded = 0;
+    std::vector<std::string> spoken;
+    ASSERT_TRUE(StepUntil([&] {
+        for (int i = 0; i < 1 << 10 && flooded < Flood; ++i, ++flooded) PostboxOf(flooder).context.Send(payload);
+        if (spoken.size() < 100)
+            PostboxOf(host).context.Send(spoken.emplace_back(fmt::format("host {}", spoken.size())));
+        return reader.dropped || (reader.flooded == Flood && reader.spoken == spoken.size());
+    })) << reader.flooded
+        << " of " << Flood;
+
+    // Nobody was dropped: the reader has all, and the host has each of the flooder's messages.
+    EXPECT_FALSE(reader.dropped);
+    EXPECT_EQ(log.Count("dropped, since"), 0);
+    EXPECT_TRUE(StepUntil([&] { return PostboxOf(host).received.size() == Flood; }));
 }
 
 TEST_F(StandaloneServerTest, SwollenRoomsCannotCrowdOthersOutOfTheListing) {

@@ -26,8 +26,9 @@ public:
     virtual void Drop(std::string_view reason) = 0;
     virtual bool IsOpen() const = 0;
 
-    /// Whether a whole message has come from it.
-    bool HasSpoken() const { return spoken; }
+    /// How many whole messages have come from it. A frame too short for an address, the empty one among them, is none.
+    std::uint64_t MessageCount() const { return messages; }
+    bool HasSpoken() const { return messages > 0; }
 
 private:
     friend class RoomService;
@@ -38,12 +39,15 @@ private:
     }
 
     std::string name;
-    Bytes unfinishedFrame;
+    Bytes unfinishedFrame;          ///< Its capacity is what counts against the budget of unfinished messages.
+    std::uint64_t lastArrival = 0;  ///< When bytes last came, as a count of all arrivals at the server.
+    std::uint64_t arrivalAtSweep = 0;
+    std::chrono::steady_clock::time_point progressAt;  ///< Of its unfinished message, as the sweeps see it.
     Rooms::Speaker speaker;
     std::size_t peerSize = 0;  ///< Of its record, as JSON.
     Room* room = nullptr;
     bool heardSinceSweep = false;
-    bool spoken = false;
+    std::uint64_t messages = 0;
     std::chrono::steady_clock::time_point lastHeard;
 };
 

@@ -42,13 +42,15 @@ std::string FrameOf(const Message& answer) {
     return frame;
 }
 
-/// Room for at least `needed` bytes of the message that `start` begins, and for all of it once its length is known.
-/// Only what has come is in memory, whatever length was announced, since the pages of the rest are never touched; and
-/// the message is not copied again as it grows.
-std::size_t FrameSpace(ByteView start, std::size_t needed) {
-    if (start.size() < LengthSize) return needed;
+/// Room for at least `needed` bytes of the message that `start` begins, which has `held` now. The room grows by half,
+/// so that a message that comes piece by piece is copied a few times only; and it never passes the length announced,
+/// nor runs far ahead of what has come, so that an announcement costs nothing until its bytes follow.
+std::size_t FrameSpace(ByteView start, std::size_t needed, std::size_t held) {
+    std::size_t space = std::max(needed, held + held / 2);
+    if (start.size() < LengthSize) return space;
     const std::int32_t length = Packing::GetInt(start, 0);
-    return length >= 0 && length <= RoomService::LongestMessage ? std::max(needed, LengthSize + length) : needed;
+    if (length >= 0 && length <= RoomService::LongestMessage) space = std::min(space, LengthSize + length);
+    return std::max(space, needed);
 }
 
 }  // namespace
@@ -60,7 +62,8 @@ RoomService::RoomService(std::string iceServers, Budgets budgets)
 
 void RoomService::Receive(Client& client, ByteView bytes) {
     client.heardSinceSweep = true;
-    const std::size_t before = client.unfinishedFrame.size();
+    client.lastArrival = ++arrivals;
+    const std::size_t before = client.unfinishedFrame.capacity();
     try {
         KeepUnfinished(client, bytes);
     } catch (const std::bad_alloc&) {
@@ -74,14 +77,16 @@ void RoomService::Receive(Client& client, ByteView bytes) {
 void RoomService::KeepUnfinished(Client& client, ByteView bytes) {
     Bytes& kept = client.unfinishedFrame;
     if (!kept.empty()) {
-        if (kept.size() + bytes.size() > kept.capacity()) kept.reserve(FrameSpace(kept, kept.size() + bytes.size()));
+        if (kept.size() + bytes.size() > kept.capacity()) {
+            kept.reserve(FrameSpace(kept, kept.size() + bytes.size(), kept.capacity()));
+        }
         kept.insert(kept.end(), bytes.begin(), bytes.end());
         bytes = kept;
     }
     const ByteView rest = bytes.subspan(ReceiveFrames(client, bytes));
     if (rest.data() == kept.data()) return;
     Bytes next;
-    next.reserve(FrameSpace(rest, rest.size()));
+    next.reserve(FrameSpace(rest, rest.size(), 0));
     next.assign(rest.begin(), rest.end());
     kept = std::move(next);
 }
@@ -100,9 +105,9 @@ std::size_t RoomService::ReceiveFrames(Client& client, ByteView stream) {
         if (std::cmp_less(stream.size() - at - LengthSize, length)) break;
 
         const ByteView message = stream.subspan(at + LengthSize, length);
-        client.spoken = true;
         const std::size_t frameStart = std::exchange(at, at + LengthSize + length);
         const Rooms::Route route = Rooms::RouteOf(message, MembersOf(client), &Client::speaker);
+        client.messages += route != Rooms::Route::Unaddressed;
         if (route == Rooms::Route::ToRoom) continue;  // It goes on in one run with its neighbours.
 
         Relay(client, stream.subspan(runStart, frameStart - runStart));
@@ -116,23 +121,22 @@ std::size_t RoomService::ReceiveFrames(Client& client, ByteView stream) {
 }
 
 void RoomService::CountUnfinished(Client& client, std::size_t before) {
-    const std::size_t after = client.unfinishedFrame.size();
+    const std::size_t after = client.unfinishedFrame.capacity();
     unfinishedBytes = unfinishedBytes - before + after;
     if (before == 0 && after > 0) unfinished.push_back(&client);
     if (before > 0 && after == 0) std::erase(unfinished, &client);
     while (unfinishedBytes > mostUnfinishedBytes) {
-        Client& largest = **std::ranges::max_element(
-            unfinished, {}, [](const Client* holder) { return holder->unfinishedFrame.size(); });
-        const std::size_t held = largest.unfinishedFrame.size();
-        ForgetUnfinished(largest);
-        largest.Drop(
-            fmt::format("its unfinished message, {} bytes so far, was the largest when all together passed {} MiB",
-                        held, mostUnfinishedBytes >> 20));
+        Client& stalled = **std::ranges::min_element(unfinished, {}, &Client::lastArrival);
+        const std::size_t held = stalled.unfinishedFrame.size();
+        ForgetUnfinished(stalled);
+        stalled.Drop(fmt::format(
+            "its unfinished message, {} bytes so far, had waited longest for more when all together passed {} MiB",
+            held, mostUnfinishedBytes >> 20));
     }
 }
 
 void RoomService::ForgetUnfinished(Client& client) {
-    unfinishedBytes -= client.unfinishedFrame.size();
+    unfinishedBytes -= client.unfinishedFrame.capacity();
     client.unfinishedFrame = Bytes();
     std::erase(unfinished, &client);
 }
@@ -163,6 +167,20 @@ void RoomService::SweepSilent(std::chrono::steady_clock::time_point now, std::ch
         }
     });
     for (Client* client : silent) Dismiss(*client, "fell silent in");
+}
+
+void RoomService::SweepStalled(std::chrono::steady_clock::time_point now, std::chrono::nanoseconds limit) {
+    std::vector<Client*> stalled;
+    for (Client* holder : unfinished) {
+        if (std::exchange(holder->arrivalAtSweep, holder->lastArrival) != holder->lastArrival) holder->progressAt = now;
+        if (now - holder->progressAt >= limit) stalled.push_back(holder);
+    }
+    for (Client* client : stalled) {
+        const std::size_t held = client->unfinishedFrame.size();
+        ForgetUnfinished(*client);
+        client->Drop(fmt::format("its unfinished message, {} bytes so far, had no more for {:g} s", held,
+                                 std::chrono::duration<double>(limit).count()));
+    }
 }
 
 void RoomService::HandleRequest(Client& client, ByteView payload) {

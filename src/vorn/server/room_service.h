@@ -7,8 +7,9 @@ namespace Vorn::Server {
 
 /// What all peers together may make the server hold.
 struct Budgets {
-    /// The messages that have begun to come and are not whole yet, on all connections. Past it, the connection that
-    /// holds the most is dropped.
+    /// The memory of the messages that have begun to come and are not whole yet, on all connections. Past it, the
+    /// connection that has waited longest for the next bytes of its message is dropped: one whose message keeps coming
+    /// goes last.
     std::size_t unfinishedBytes = 256 << 20;
 
     /// The blobs of all rooms. A blob that would pass it is refused.
@@ -40,6 +41,12 @@ public:
     /// Silence is measured from sweep to sweep, so call this many times within `limit`.
     void SweepSilent(std::chrono::steady_clock::time_point now, std::chrono::nanoseconds limit);
 
+    /// Drops the clients whose unfinished message has had no new bytes for `limit`, measured as in `SweepSilent`.
+    void SweepStalled(std::chrono::steady_clock::time_point now, std::chrono::nanoseconds limit);
+
+    /// Those of its room, itself among them; none if it is in none.
+    static std::span<Client* const> MembersOf(const Client& client);
+
 private:
     using Message = Rooms::Messages::Message;
 
@@ -47,8 +54,6 @@ private:
     std::size_t ReceiveFrames(Client& client, ByteView stream);
     void CountUnfinished(Client& client, std::size_t before);
     void ForgetUnfinished(Client& client);
-    /// Those of its room; none if it is in none.
-    static std::span<Client* const> MembersOf(const Client& client);
     static void Relay(const Client& sender, ByteView frames);
 
     void HandleRequest(Client& client, ByteView payload);
@@ -76,6 +81,7 @@ private:
     std::size_t mostUnfinishedBytes;
     std::size_t unfinishedBytes = 0;
     std::vector<Client*> unfinished;  ///< Those that hold part of a message.
+    std::uint64_t arrivals = 0;
 };
 
 }  // namespace Vorn::Server

@@ -1,5 +1,6 @@
 #include "vorn/server/standalone_server.h"
 
+#include <algorithm>
 #include <thread>
 #include <utility>
 
@@ -19,6 +20,7 @@ using Networking::ConnectionType;
 using Networking::IpEndpoint;
 
 constexpr int SweepsInSilenceLimit = 30;
+constexpr int SweepsInOtherLimits = 10;
 constexpr std::chrono::milliseconds AcceptPause{100};
 
 tcp::endpoint ParseAddress(std::string_view address) {
@@ -81,8 +83,14 @@ class StandaloneServer::Loop {
 public:
     explicit Loop(const ServerOptions& options)
         : service(options.iceServers, options.budgets),
-          sessions(service, {options.handshakeLimit, options.firstMessageLimit}),
-          silenceLimit(options.silenceLimit) {
+          sessions(service, {.handshake = options.handshakeLimit,
+                             .firstMessage = options.firstMessageLimit,
+                             .slowReader = options.slowReaderLimit,
+                             .silence = options.silenceLimit}),
+          silenceLimit(options.silenceLimit),
+          stalledMessageLimit(options.stalledMessageLimit),
+          sweepInterval(std::min({silenceLimit / SweepsInSilenceLimit, options.slowReaderLimit / SweepsInOtherLimits,
+                                  stalledMessageLimit / SweepsInOtherLimits})) {
         for (const auto& address : options.tcp) Listen(address, ConnectionType::tcp_client);
         for (const auto& address : options.webSocket) Listen(address, ConnectionType::websocket);
         Sweep();
@@ -118,10 +126,13 @@ private:
     }
 
     void Sweep() {
-        sweepTimer.expires_after(silenceLimit / SweepsInSilenceLimit);
+        sweepTimer.expires_after(sweepInterval);
         sweepTimer.async_wait([this](error_code) {
             Sweep();
-            service.SweepSilent(std::chrono::steady_clock::now(), silenceLimit);
+            const auto now = std::chrono::steady_clock::now();
+            service.SweepSilent(now, silenceLimit);
+            service.SweepStalled(now, stalledMessageLimit);
+            sessions.Sweep(now);
         });
     }
 
@@ -130,6 +141,8 @@ private:
     SessionTable sessions;
     std::list<Listener> listeners;
     std::chrono::milliseconds silenceLimit;
+    std::chrono::milliseconds stalledMessageLimit;
+    std::chrono::milliseconds sweepInterval;
     asio::steady_timer sweepTimer{io};
     std::thread thread;
 };

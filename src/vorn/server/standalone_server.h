@@ -17,7 +17,16 @@ struct ServerOptions {
     std::vector<std::string> webSocket;
 
     std::string iceServers;  ///< The "ice-servers" property of each new room. It holds passwords and is never logged.
+    /// A member that sends nothing for this long is taken out of its room; a connection in no room that sends no
+    /// message for this long is closed. A client pings every second.
     std::chrono::milliseconds silenceLimit = std::chrono::seconds(30);
+
+    /// How long a reader may hold back the senders of its room before it is dropped. A client shows its server as
+    /// lost after 5 s without an answer, and a held sender's pings wait too.
+    std::chrono::milliseconds slowReaderLimit = std::chrono::seconds(5);
+
+    /// How long a message that has begun to come may go without more of it before its connection is dropped.
+    std::chrono::milliseconds stalledMessageLimit = std::chrono::seconds(10);
 
     /// How long after it was accepted a connection is closed if it has not finished its WebSocket handshake, or has not
     /// sent a whole message: whoever holds descriptors without a word would keep newcomers out.

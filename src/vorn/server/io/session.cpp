@@ -1,5 +1,8 @@
 #include "vorn/server/io/session.h"
 
+#include <algorithm>
+
+#include <boost/asio/post.hpp>
 #include <fmt/core.h>
 #include <netinet/tcp.h>
 
@@ -26,6 +29,10 @@ void Configure(Socket& socket) {
     socket.non_blocking(true);
 }
 
+double Seconds(std::chrono::milliseconds duration) {
+    return std::chrono::duration<double>(duration).count();
+}
+
 }  // namespace
 
 void SessionTable::Add(const std::shared_ptr<Session>& session) {
@@ -34,6 +41,19 @@ void SessionTable::Add(const std::shared_ptr<Session>& session) {
 }
 
 void SessionTable::EndTurn() {
+    WriteAndClose();
+    if (held.empty() || !std::exchange(drained, false)) return;
+
+    // In the order they were held back, so that each sender of a room has its turn: the first to read what would bury
+    // a reader again holds back those after it.
+    for (const auto& session : std::exchange(held, {})) {
+        if (session->open) session->Resume();
+    }
+    WriteAndClose();
+    if (drained && !held.empty()) asio::post(held.front()->socket.get_executor(), [] {});
+}
+
+void SessionTable::WriteAndClose() {
     // A leaver's room has to be told, and a write can show that someone else has left.
     while (!written.empty() || !closed.empty()) {
         for (Session* session : written) session->Flush();
@@ -47,10 +67,40 @@ void SessionTable::EndTurn() {
     }
 }
 
+void SessionTable::Sweep(std::chrono::steady_clock::time_point now) {
+    std::size_t silent = 0;
+    for (const auto& session : sessions) {
+        if (!session->open) continue;
+        if (session->behindSince && now - *session->behindSince >= deadlines.slowReader) {
+            session->Drop(fmt::format("it stayed {} MiB behind for {:g} s, and its room waited for it",
+                                      HoldingBacklog >> 20, Seconds(deadlines.slowReader)));
+            continue;
+        }
+        // Silence in no room counts from its last message or from its leaving, whichever came later. One that has
+        // never spoken has a deadline of its own.
+        const std::uint64_t messages = session->MessageCount();
+        const bool inRoom = !RoomService::MembersOf(*session).empty();
+        if (std::exchange(session->messagesAtSweep, messages) != messages || std::exchange(session->inRoom, inRoom)) {
+            session->spokeAt = now;
+        }
+        if (!inRoom && session->HasSpoken() && now - session->spokeAt >= deadlines.silence) {
+            session->Close();
+            ++silent;
+        }
+    }
+    if (silent > 0) {
+        Log::Info(fmt::format("Closed connections in no room that had sent no message for {:g} s: {}",
+                              Seconds(deadlines.silence), silent));
+    }
+    // A reader that was in their way may have left their room without catching up.
+    if (!held.empty()) drained = true;
+}
+
 void SessionTable::Clear() {
     for (const auto& session : sessions) session->Close();
     written.clear();
     closed.clear();
+    held.clear();
     sessions.clear();
 }
 
@@ -93,7 +143,23 @@ void Session::Write(ByteView bytes) {
         return Drop("there was no memory for what it is sent");
     }
     if (!std::exchange(flushDue, true)) table.written.push_back(this);
+    if (!behindSince && Backlog() >= SessionTable::HoldingBacklog) {
+        behindSince = std::chrono::steady_clock::now();
+        ++table.behind;
+    }
     if ((table.totalBacklog += bytes.size()) > SessionTable::LongestTotalBacklog) table.DropSlowest();
+}
+
+bool Session::MustWait() const {
+    if (table.behind == 0) return false;  // As nearly always: the cost of a relay stays that of its writes.
+    const auto isBehind = [](const Client* member) {
+        return static_cast<const Session*>(member)->behindSince.has_value();
+    };
+    return behindSince.has_value() || std::ranges::any_of(RoomService::MembersOf(*this), isBehind);
+}
+
+void Session::Hold() {
+    table.held.push_back(shared_from_this());
 }
 
 void Session::Close() {
@@ -109,11 +175,18 @@ void Session::Close() {
 void Session::AwaitBytes() {
     socket.async_wait(Socket::wait_read, [this, self = shared_from_this()](error_code error) {
         if (!open) return;
-        const std::size_t count = error ? 0 : socket.read_some(asio::buffer(table.readBuffer), error);
-        if (error && error != asio::error::would_block) return Close();
-        AwaitBytes();
-        if (count > 0) Received({table.readBuffer.data(), count});
+        if (error) return Close();
+        ReadSome();
     });
+}
+
+void Session::ReadSome() {
+    if (MustWait()) return Hold();
+    error_code error;
+    const std::size_t count = socket.read_some(asio::buffer(table.readBuffer), error);
+    if (error && error != asio::error::would_block) return Close();
+    AwaitBytes();
+    if (count > 0) Received({table.readBuffer.data(), count});
 }
 
 void Session::Flush() {
@@ -137,6 +210,11 @@ bool Session::WriteSome() {
 void Session::Consume(std::size_t count) {
     table.totalBacklog -= count;
     sent += count;
+    if (behindSince && Backlog() < SessionTable::HoldingBacklog) {
+        behindSince.reset();
+        --table.behind;
+        table.drained = true;
+    }
     if (sent < Backlog()) return;  // Moving the rest forward only now keeps the cost of a slow reader linear.
     output.erase(output.begin(), output.begin() + static_cast<std::ptrdiff_t>(std::exchange(sent, 0)));
     if (output.empty() && output.capacity() > LargestIdleBuffer) output = Bytes();

@@ -2,6 +2,7 @@
 
 #include <list>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include <boost/asio/io_context.hpp>
@@ -17,17 +18,31 @@ using Socket = asio::basic_stream_socket<asio::ip::tcp, asio::io_context::execut
 
 class Session;
 
-/// How long after it was accepted a connection may go without finishing its handshake, or without a whole message.
+/// How long a connection may go without what it owes.
 struct Deadlines {
+    /// After it was accepted: to finish its handshake, and to send a whole message.
     std::chrono::milliseconds handshake;
     std::chrono::milliseconds firstMessage;
+
+    /// To catch up, for a reader that is `HoldingBacklog` behind; and to send a message, for a connection in no room.
+    std::chrono::milliseconds slowReader;
+    std::chrono::milliseconds silence;
 };
 
 /// The open connections. What the rules deliver during one turn of the event loop is only gathered, and `EndTurn`
 /// writes it: one call for each receiver, however many messages it gets.
+///
+/// A sender is read no faster than its room takes what it sends: while it, or a member of its room, is
+/// `HoldingBacklog` behind, nothing more is read from it. It waits in the kernel's buffers, and then its own, until the
+/// room has caught up; so a member who floods its room slows only itself and those who share the room with it, and a
+/// reader who reads nothing holds its room back for `Deadlines::slowReader` at most, and is then dropped.
 class SessionTable {
 public:
-    /// How far one reader may fall behind before it is dropped.
+    /// How far behind a reader holds back the senders of its room.
+    static constexpr std::size_t HoldingBacklog = 4 << 20;
+
+    /// How far one reader may fall behind before it is dropped at once. The answers to a request, or one message of
+    /// the longest, can take it past `HoldingBacklog`.
     static constexpr std::size_t LongestBacklog = 32 << 20;
 
     /// Beyond this for all readers together, the slowest goes: many connections that never read would otherwise
@@ -40,12 +55,18 @@ public:
     std::size_t Count() const { return sessions.size(); }
     void EndTurn();
 
+    /// Drops the readers that have been `HoldingBacklog` behind for `Deadlines::slowReader`, and closes the connections
+    /// in no room that have sent no message for `Deadlines::silence`, with one line for all of those. Silence is
+    /// measured from sweep to sweep, so call this many times within each limit.
+    void Sweep(std::chrono::steady_clock::time_point now);
+
     /// Closes every connection without telling the rules.
     void Clear();
 
 private:
     friend class Session;
 
+    void WriteAndClose();
     void DropSlowest();
 
     RoomService& service;
@@ -53,6 +74,9 @@ private:
     std::list<std::shared_ptr<Session>> sessions;
     std::vector<Session*> written;
     std::vector<Session*> closed;
+    std::vector<std::shared_ptr<Session>> held;  ///< In the order they were held back.
+    std::size_t behind = 0;                      ///< How many readers are `HoldingBacklog` behind.
+    bool drained = false;                        ///< Whether one of them has caught up since the held were tried.
     std::size_t totalBacklog = 0;
     Bytes readBuffer = Bytes(64 << 10);  ///< One for all, so that an idle connection costs next to nothing.
 };
@@ -74,6 +98,15 @@ protected:
     /// Starts reading.
     virtual void Start() { AwaitBytes(); }
 
+    /// Goes on reading after it was held back.
+    virtual void Resume() { ReadSome(); }
+
+    /// Whether reading more from it now would bury a reader: itself, or one of its room.
+    bool MustWait() const;
+
+    /// Waits until no reader of its room is `HoldingBacklog` behind, and then calls `Resume`.
+    void Hold();
+
     /// Drops the connection `limit` from now unless `kept` holds by then, with `reason` in its log line.
     void Expect(std::chrono::milliseconds limit, std::function<bool()> kept, std::string reason);
     const Deadlines& GetDeadlines() const { return table.deadlines; }
@@ -88,6 +121,7 @@ private:
 
     void Begin();
     void AwaitBytes();
+    void ReadSome();
     void Flush();
     bool WriteSome();
     void Consume(std::size_t count);
@@ -99,6 +133,10 @@ private:
     std::list<asio::steady_timer> deadlines;
     Bytes output;
     std::size_t sent = 0;
+    std::optional<std::chrono::steady_clock::time_point> behindSince;  ///< Since it has been `HoldingBacklog` behind.
+    std::uint64_t messagesAtSweep = 0;
+    bool inRoom = false;                                                               ///< At the last sweep.
+    std::chrono::steady_clock::time_point spokeAt = std::chrono::steady_clock::now();  ///< As the sweeps see it.
     bool flushDue = false;
     bool open = true;
 };

@@ -76,7 +76,10 @@ private:
         });
     }
 
+    void Resume() override { AwaitMessageBytes(); }
+
     void AwaitMessageBytes() {
+        if (MustWait()) return Hold();
         stream.async_read_some(asio::buffer(buffer), [this, self = shared_from_this()](error_code error, auto count) {
             if (!IsOpen()) return;
             if (error) return Ended(error);
