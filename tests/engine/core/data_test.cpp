@@ -147,9 +147,15 @@ TEST_F(MachineTest, LocalTimeCountsTicksFromTheYearOneInTheLocalZone) {
 TEST_F(MachineTest, APeersTextCannotSteerTheConsole) {
     testing::internal::CaptureStderr();
     Log::WriteToConsole(Log::Level::Warning, "a\x1b[2J\nb{}" + std::string(100'000, 'c'));
+    // Marks that turn the text around, and characters of no width.
+    Log::WriteToConsole(Log::Level::Warning, "<\u202E\u202A\u2066\u2069\u200E\u200F\u061C\u200B\u200D\u2060\uFEFF>");
+    ASSERT_TRUE(Log::Flush());
     const std::string written = testing::internal::GetCapturedStderr();
     EXPECT_THAT(written, testing::HasSubstr("a\uFFFD[2J\n    b{}c"));
-    EXPECT_LT(written.size(), 3000U);
+    std::string replaced;
+    for (int i = 0; i < 11; ++i) replaced += "\uFFFD";
+    EXPECT_THAT(written, testing::HasSubstr("<" + replaced + ">"));
+    EXPECT_LT(written.size(), 3200U);
 }
 
 }  // namespace
