@@ -11,7 +11,8 @@ struct Room;
 /// One connection, as the room rules see it.
 class Client {
 public:
-    explicit Client(std::string name) : name(std::move(name)) {}
+    /// `source` is the address that it connects from, without its port.
+    explicit Client(std::string name, std::string source = {}) : name(std::move(name)), source(std::move(source)) {}
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
     virtual ~Client() = default;
@@ -33,11 +34,12 @@ private:
     friend class RoomService;
 
     void SetPeer(Rooms::Messages::PeerInfo record) {
-        speaker.peer = std::move(record);
+        Rooms::Keep(speaker, std::move(record));
         peerSize = ToJson(speaker.peer).size();
     }
 
     std::string name;
+    std::string source;
     Bytes unfinishedFrame;
     Rooms::Speaker speaker;
     std::size_t peerSize = 0;  ///< Of its record, as JSON.
@@ -45,6 +47,8 @@ private:
     bool heardSinceSweep = false;
     bool spoken = false;
     std::chrono::steady_clock::time_point lastHeard;
+    std::chrono::steady_clock::time_point refusalsSince;
+    int recentRefusals = 0;  ///< Since `refusalsSince`.
 };
 
 }  // namespace Vorn::Server
