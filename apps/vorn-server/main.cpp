@@ -76,6 +76,7 @@ void ServeUntilSignalled(const ServerOptions& options) {
 
 int main(int argc, char** argv) try {
     using namespace Vorn::Server;
+    Vorn::Engine::Log::OpenConsole();  // Whoever reads the log may be slow: the server's loop never waits for it.
     ServerOptions options;
     std::string iceServersFile;
 

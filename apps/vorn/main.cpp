@@ -10,6 +10,7 @@
 #include "apps/vorn/console.h"
 #include "apps/vorn/scenes/scenes.h"
 #include "vorn/engine/core/system/descriptor.h"
+#include "vorn/engine/core/system/log.h"
 #include "vorn/engine/webrtc/rtc_stack.h"
 #include "vorn/server/standalone_server.h"
 
@@ -79,6 +80,7 @@ void Run(Options options) {
 }  // namespace Vorn::App
 
 int main(int argc, char** argv) try {
+    Vorn::Engine::Log::OpenConsole();  // Whoever reads the log may be slow: the frames never wait for it.
     if (const auto options = Vorn::App::ReadCommandLine(argc, argv)) Vorn::App::Run(*options);
     return EXIT_SUCCESS;
 } catch (const Vorn::Host::NoWindowError& failure) {

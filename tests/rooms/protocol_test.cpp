@@ -65,8 +65,8 @@ TEST_F(ProtocolTest, ADiscoveredRoomIsReadOnly) {
 
 TEST_F(ProtocolTest, AMessageToTheComponentThatHearsTheServerAtAMembersIdIsRefused) {
     using Rooms::Route;
-    const Messaging::NetworkId member{7, 1}, answeredAt{7, 2}, stranger{7, 3};
-    const Rooms::Speaker speakers[] = {{.peer = {"member", member}, .answerTo = answeredAt}};
+    const Messaging::NetworkId member{7, 1}, stranger{7, 3};
+    const Rooms::Speaker speakers[] = {{.peer = {"member", member}}};
     const auto self = [](const Rooms::Speaker& speaker) -> const Rooms::Speaker& { return speaker; };
     const struct {
         Messaging::NetworkId to;
@@ -74,7 +74,6 @@ TEST_F(ProtocolTest, AMessageToTheComponentThatHearsTheServerAtAMembersIdIsRefus
         Route route;
     } cases[] = {{RoomServerObjectId, 9, Route::ToServer},
                  {member, RoomServerComponentId, Route::PassingForServer},
-                 {answeredAt, 1, Route::PassingForServer},
                  {member, 2, Route::ToRoom},
                  {stranger, RoomServerComponentId, Route::ToRoom}};
     for (const auto& [to, component, route] : cases) {

@@ -113,5 +113,63 @@ TEST_F(RoomServerTest, APingIsAnsweredToItsIdAndARejoinShowsTheRoomWhatItChanged
     }));
 }
 
+/// The same rules, in the in-process server and in the stand-alone one.
+class BothServersTest : public RoomTest, public testing::WithParamInterface<bool> {
+protected:
+    Networking::ConnectionDefinition Address() {
+        if (!GetParam()) return TcpAddress();
+        if (!local) {
+            local = &AddObject("server").Add<RoomServer>([](RoomServer& added) {
+                added.connection = {"127.0.0.1", "0"};
+            });
+        }
+        return local->ClientDefinition();
+    }
+
+    RawPeer::Answer Await(RawPeer& peer, std::string_view type) {
+        std::optional<RawPeer::Answer> answer;
+        EXPECT_TRUE(StepUntil([&] { return (answer = peer.Take(type)).has_value(); })) << type;
+        return answer.value();
+    }
+
+    RoomServer* local = nullptr;
+};
+
+INSTANTIATE_TEST_SUITE_P(, BothServersTest, testing::Bool(),
+                         [](auto test) { return test.param ? "InProcess" : "Standalone"; });
+
+TEST_P(BothServersTest, ARefusedJoinIsAnsweredAtItsIdAndChangesNothing) {
+    RawPeer member(Address()), newcomer(Address());
+    member.Request({"Join", JoinRequest{.name = "Room", .peer = member.record}});
+    const std::string room = Await(member, "SetRoom").message.Args<SetRoom>().room.uuid;
+    const PeerInfo own = member.record;
+
+    // Joining its own room again as another peer, or a newcomer under the member's network id, is rejected; the
+    // rejection goes to the id that the join named.
+    const PeerInfo otherUuid{"another", own.networkId}, otherId{own.uuid, Messaging::NetworkId::Unique()};
+    const std::pair<RawPeer*, PeerInfo> joins[] = {{&member, otherUuid}, {&member, otherId}, {&newcomer, otherUuid}};
+    for (const auto& [joiner, record] : joins) {
+        joiner->Request({"Join", JoinRequest{.uuid = room, .peer = record}});
+        const RawPeer::Answer rejected = Await(*joiner, "Rejected");
+        EXPECT_EQ(rejected.addressee, record.networkId);
+        EXPECT_EQ(rejected.message.Args<RejectedArgs>().joinArgs.peer, record);
+    }
+    EXPECT_EQ(log.Count("refused a join: "), 3);
+    EXPECT_EQ(log.Count("A member can join its own room again only under its own uuid and network id."), 2);
+
+    // A ping's answer goes to the ping's id, and every other answer still to the member's record.
+    const Messaging::NetworkId pinger = Messaging::NetworkId::Unique();
+    member.Request({"Ping", PingRequest{pinger}});
+    member.Request({"DiscoverRooms", DiscoverRoomsRequest{}});
+    EXPECT_EQ(Await(member, "Ping").addressee, pinger);
+    EXPECT_EQ(Await(member, "Rooms").addressee, own.networkId);
+
+    // The room holds the member as it was.
+    newcomer.Request({"Join", JoinRequest{.uuid = room, .peer = newcomer.record}});
+    const SetRoom state = Await(newcomer, "SetRoom").message.Args<SetRoom>();
+    ASSERT_EQ(state.peers.size(), 2U);
+    EXPECT_TRUE(state.peers[0] == own);
+}
+
 }  // namespace
 }  // namespace Vorn::Testing

@@ -43,6 +43,42 @@ protected:
     int ending = SIGTERM;
 };
 
+TEST_F(ServerProgramTest, AnOutputThatNobodyReadsHoldsUpNoRoom) {
+    // Its log goes into a pipe that is never read, which is full after 64 KiB.
+    Launch({},
+           fmt::format(R"(mkfifo "{0}" && (sleep 600 <"{0}" &) && exec 2>"{0}")", (dataDirectory / "log").string()));
+    RoomClient &host = AddClient(), &guest = AddClient();
+    Gather({&host, &guest});
+
+    // Strangers make far more lines than the pipe holds, while the two members go on meeting the server.
+    std::list<RawPeer> strangers;
+    for (int i = 0; i < 150; ++i) {
+        std::string requests;
+        for (int j = 0; j < 20; ++j) requests += Frame({"Unknown", Rooms::Messages::PingRequest{}});
+        strangers.emplace_back(address).Write(requests);
+    }
+    for (int round = 0; round < 3; ++round) Settle({&host, &guest});
+    host.Leave();
+    Settle({&host, &guest});
+    EXPECT_TRUE(guest.Peers().empty());
+}
+
+TEST_F(ServerProgramTest, NamesCannotTurnALogLineAround) {
+    Launch();
+    RawPeer peer(address);
+    peer.Request({"Join", Rooms::Messages::JoinRequest{.name = "\u202Eevil\u2066\u200B", .peer = peer.record}});
+    EXPECT_EQ(program->AwaitLine(" joined room \""), "\uFFFDevil\uFFFD\uFFFD\" (1 there)");
+}
+
+TEST_F(ServerProgramTest, ARoomWithoutANameIsLoggedByItsUuidAndCode) {
+    Launch();
+    RawPeer peer(address);
+    const std::string uuid = Guid::New().ToString();
+    peer.Request({"Join", Rooms::Messages::JoinRequest{.uuid = uuid, .peer = peer.record}});
+    EXPECT_THAT(program->AwaitLine(" joined room "),
+                testing::MatchesRegex(uuid + R"( \(code [a-z0-9]{6}\) \(1 there\))"));
+}
+
 TEST_F(ServerProgramTest, NewRoomsGetTheIceServersWhichAreNeverLogged) {
     const std::string json =
         R"({"servers":[{"uri":"stun:example.org"},{"uri":"turn:example.org","username":"vorn","password":"hunter2"}]})";

@@ -601,5 +601,85 @@ TEST_F(StandaloneServerTest, ASilentPeerLeavesItsRoomAndMayJoinAgain) {
     Join(sleeper, awake);
 }
 
+TEST_F(StandaloneServerTest, TheRecordsOfAllRoomsHaveOneBudgetThatARoomGivesBackAsItGoes) {
+    StartServer({.budgets = {.recordBytes = 3 << 20}});
+    RoomClient& witness = AddClient();
+    CreateRoom(witness);
+    // Each rogue makes a room of its own with a peer record of nearly 1 MB, and then swells the room's record as much.
+    std::list<RawPeer> rogues;
+    const std::string fat(1'000'000, 'x');
+    const auto makeRoom = [&] {
+        RawPeer& rogue = rogues.emplace_back(TcpAddress());
+        rogue.record.properties.Set("fat", fat);
+        rogue.Request({"Join", JoinRequest{.name = "Swollen", .peer = rogue.record}});
+        return &rogue;
+    };
+    const auto swell = [&](RawPeer& rogue) {
+        RoomInfo room = Await(rogue, "SetRoom").Args<SetRoom>().room;
+        room.properties.Set("fat", fat);
+        rogue.Request({"UpdateRoom", room});
+        return Await(rogue, "UpdateRoom").Args<RoomInfo>();
+    };
+    RawPeer* first = makeRoom();
+    EXPECT_TRUE(swell(*first)["fat"]);
+    // The second's room record would pass the budget: it is refused, and the room stays as it was.
+    EXPECT_FALSE(swell(*makeRoom())["fat"]);
+    EXPECT_EQ(log.Count("refused a room record that would take those of all rooms above 3 MiB"), 1);
+    // The third's peer record is rejected as it joins.
+    RawPeer* third = makeRoom();
+    EXPECT_EQ(Await(*third, "Rejected").Args<RejectedArgs>().reason,
+              "The server has no space for more records that large.");
+
+    // An ordinary record still gets in, and once the first room has gone the third joins.
+    Join(AddClient(), witness);
+    first->Request({"Leave", LeaveRequest{first->record}});
+    EXPECT_FALSE(Await(*first, "SetRoom").Args<SetRoom>().room.uuid.size());
+    third->Request({"Join", JoinRequest{.name = "Swollen", .peer = third->record}});
+    EXPECT_TRUE(Await(*third, "SetRoom").Args<SetRoom>().peers.at(0) == third->record);
+}
+
+TEST_F(StandaloneServerTest, AConnectionThatKeepsBreakingTheRulesIsDroppedAfterAFewLines) {
+    RoomClient& witness = AddClient();
+    CreateRoom(witness);
+    RawPeer rogue(TcpAddress());
+    rogue.Join(witness.Room());
+    Witness(rogue, witness);
+    std::string requests;
+    for (int i = 0; i < 200; ++i) requests += Frame({"Unknown", PingRequest{}});
+    rogue.Write(requests);
+    ASSERT_TRUE(StepUntil([&] { return witness.Peers().empty(); }));
+    // The first eight refusals each, then the sixteenth and the thirty-second; at the fiftieth it goes.
+    EXPECT_EQ(log.Count(": refused a request of an unknown type"), 10);
+    EXPECT_EQ(log.Count("refused a request of an unknown type; 32 refusals in all"), 1);
+    EXPECT_EQ(log.Count(": dropped, since it was refused 50 times within 10 s"), 1);
+}
+
+TEST_F(StandaloneServerTest, WrongJoinCodesFromOneAddressAreLimitedAndTheProbingLogged) {
+    RoomClient& host = AddClient();
+    CreateRoom(host);
+    const std::string code = host.Room().JoinCode();
+    RawPeer guesser(TcpAddress());
+    const auto lookUp = [&](const std::string& joincode) {
+        guesser.Request({"DiscoverRooms", DiscoverRoomsRequest{joincode}});
+        return Await(guesser, "Rooms").Args<DiscoverRoomsResponse>().rooms.size();
+    };
+    // Someone who mistypes the code a few times finds the room.
+    for (const char* wrong : {"22222a", "22222b", "22222c"}) EXPECT_EQ(lookUp(wrong), 0U);
+    EXPECT_EQ(lookUp(code), 1U);
+    EXPECT_EQ(log.Count("wrong join codes"), 0);
+
+    // Ten wrong codes in a row use up the address's allowance: then even the right code finds nothing, by look-up or
+    // by join, and the probing is logged once.
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(lookUp(fmt::format("33333{}", i)), 0U);
+    EXPECT_EQ(lookUp(code), 0U);
+    guesser.Request({"Join", JoinRequest{.joincode = code, .peer = guesser.record}});
+    EXPECT_THAT(Await(guesser, "Rejected").Args<RejectedArgs>().reason,
+                testing::HasSubstr("Too many wrong join codes"));
+    EXPECT_EQ(log.Count("10 wrong join codes in a row have come from its address"), 1);
+    // A room's uuid is no code, and still leads to it.
+    guesser.Join(host.Room());
+    EXPECT_EQ(Await(guesser, "SetRoom").Args<SetRoom>().room.uuid, host.Room().UUID());
+}
+
 }  // namespace
 }  // namespace Vorn::Testing

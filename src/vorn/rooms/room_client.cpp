@@ -13,16 +13,6 @@ namespace Vorn::Rooms {
 using namespace Messages;
 namespace PlayerNotifications = XR::Notifications::PlayerNotifications;
 
-namespace {
-
-/// A room without a name goes by its uuid, and its code where it has one; the room left, by nothing.
-std::string DisplayName(const IRoom& room) {
-    if (!room.Name().empty() || room.UUID().empty()) return room.Name();
-    return room.JoinCode().empty() ? room.UUID() : fmt::format("{} (code {})", room.UUID(), room.JoinCode());
-}
-
-}  // namespace
-
 class RoomClient::Peer final : public IPeer {
 public:
     explicit Peer(PeerInfo info) : info(std::move(info)) {}

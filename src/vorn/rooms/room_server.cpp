@@ -8,15 +8,25 @@ namespace {
 using namespace Messages;
 using Messaging::ReferenceCountedSceneGraphMessage;
 
-void LogRefusal(std::string_view what) {
-    Log::Warning("The room server refused " + std::string(what) + ".");
-}
-
 }  // namespace
 
+void RoomServer::LogRefusal(Client& client, std::string_view what) {
+    if (!CountRefusal(client.speaker)) return;
+    std::string line = "The room server refused " + std::string(what);
+    if (!line.ends_with('.')) line += '.';
+    if (client.speaker.refusals > RefusalsLoggedEach) {
+        line += " It has refused that client " + std::to_string(client.speaker.refusals) + " times.";
+    }
+    Log::Warning(line);
+}
+
 void RoomServer::Send(const Client& client, const Message& answer) {
+    SendTo(client, client.speaker.peer.networkId, answer);
+}
+
+void RoomServer::SendTo(const Client& client, Messaging::NetworkId addressee, const Message& answer) {
     auto message = ReferenceCountedSceneGraphMessage::Rent(ToJson(answer));
-    message.SetObjectId(client.speaker.answerTo);
+    message.SetObjectId(addressee);
     message.SetComponentId(RoomServerComponentId);
     client.connection->Send(message.Buffer());
 }
@@ -61,7 +71,7 @@ void RoomServer::Drain(Client& client) {
                     [&] { HandleRequest(client, ReferenceCountedSceneGraphMessage(buffer).FromJson<Message>()); });
                 break;
             case Route::ToRoom: Relay(client, buffer); break;
-            case Route::PassingForServer: LogRefusal(PassingForServerRefusal); break;
+            case Route::PassingForServer: LogRefusal(client, PassingForServerRefusal); break;
             case Route::Unaddressed: break;
         }
     }
@@ -75,7 +85,7 @@ void RoomServer::Relay(const Client& sender, const Networking::MessageHandle& me
 
 void RoomServer::HandleRequest(Client& client, const Message& request) {
     if (request.type == "Join") {
-        Join(client, request.Args<JoinRequest>().peer);
+        Join(client, request.Args<JoinRequest>());
     } else if (request.type == "UpdatePeer") {
         UpdatePeer(client, request.Args<PeerInfo>());
     } else if (request.type == "UpdateRoom") {
@@ -85,36 +95,35 @@ void RoomServer::HandleRequest(Client& client, const Message& request) {
         if (request.type == "DiscoverRooms") response.request = request.Args<DiscoverRoomsRequest>();
         Send(client, {"Rooms", response});
     } else if (request.type == "Ping") {
-        Send(client, {"Ping", AnswerPing(client.speaker, request.Args<PingRequest>(), "sampleroom")});
+        const auto ping = request.Args<PingRequest>();
+        SendTo(client, ping.id, {"Ping", AnswerPing(client.speaker, ping, "sampleroom")});
     }
 }
 
 void RoomServer::UpdatePeer(Client& client, PeerInfo record) {
-    if (HasJoined(client) && !MaySpeakAs(client.speaker, record)) return LogRefusal(NotItsOwnRefusal);
-    client.speaker.answerTo = record.networkId;
-    client.speaker.peer = std::move(record);
+    if (HasJoined(client) && !MaySpeakAs(client.speaker, record)) return LogRefusal(client, NotItsOwnRefusal);
+    Keep(client.speaker, std::move(record));
     if (HasJoined(client)) SendToRoom({"UpdatePeer", client.speaker.peer});
 }
 
-void RoomServer::Join(Client& client, PeerInfo record) {
-    client.speaker.answerTo = record.networkId;
-    const Clash clash = ClashOf(record, client.speaker, members, &Client::speaker);
-    if (clash == Clash::NetworkId) return LogRefusal("a join: " + std::string(ReasonOf(clash)));
-    if (HasJoined(client)) return Rejoin(client, std::move(record));
-    // Taken for a rejoin of the member that has this uuid: the newcomer is neither added nor answered.
-    if (clash == Clash::Uuid) return SendToRoom({"UpdateRoom", room});
+void RoomServer::Join(Client& client, const JoinRequest& request) {
+    if (const Clash clash = ClashOf(request.peer, client.speaker, members, &Client::speaker); clash != Clash::None) {
+        const std::string_view reason = ReasonOf(clash);
+        LogRefusal(client, "a join: " + std::string(reason));
+        return SendTo(client, request.peer.networkId, {"Rejected", RejectedArgs{std::string(reason), request}});
+    }
+    if (HasJoined(client)) return Rejoin(client, request.peer);
 
-    client.speaker.peer = std::move(record);
+    Keep(client.speaker, request.peer);
     members.push_back(&client);
     Send(client, {"SetRoom", RoomState(room, members, &Client::speaker)});
     SendToRoom({"UpdatePeer", client.speaker.peer});
 }
 
 /// A join of one's own room shows the room again, and the others a record that it changes.
-void RoomServer::Rejoin(Client& client, PeerInfo record) {
-    if (!MaySpeakAs(client.speaker, record)) return LogRefusal(NotItsOwnRefusal);
+void RoomServer::Rejoin(Client& client, const PeerInfo& record) {
     const bool changed = ChangesRecord(client.speaker, record);
-    client.speaker.peer = std::move(record);
+    Keep(client.speaker, record);
     SendToRoom({"UpdateRoom", room});
     if (changed) SendToRoom({"UpdatePeer", client.speaker.peer}, &client);
 }

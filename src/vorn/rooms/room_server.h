@@ -15,8 +15,9 @@ namespace Vorn::Rooms {
 /// enters, and answers joins, peer and room updates, discoveries and pings over TCP. It has no leaving and no blobs:
 /// for real use there is `vorn-server`.
 ///
-/// Answers go to the id that the client last named, in a ping or a peer record. A join of a member's own uuid again
-/// shows the room a record that it changes; a join under another member's network id is refused and logged.
+/// Answers go to the network id of the client's peer record, and a ping's answer to the id that the ping names. A join
+/// of a member's own room again shows the room a record that it changes. A join that the room rules refuse is rejected
+/// and logged, as by `vorn-server`, and changes nothing.
 class RoomServer final : public Component {
 public:
     /// Its listen address and port are opened at creation.
@@ -41,8 +42,8 @@ private:
     void Relay(const Client& sender, const Networking::MessageHandle& message) const;
     void HandleRequest(Client& client, const Messages::Message& request);
     void UpdatePeer(Client& client, Messages::PeerInfo record);
-    void Join(Client& client, Messages::PeerInfo record);
-    void Rejoin(Client& client, Messages::PeerInfo record);
+    void Join(Client& client, const Messages::JoinRequest& request);
+    void Rejoin(Client& client, const Messages::PeerInfo& record);
     void UpdateRoom(const Client& client, Messages::RoomInfo record);
     void Remove(const Client& client);
 
@@ -51,6 +52,9 @@ private:
     std::span<const Client* const> MembersOf(const Client& client) const;
     void SendToRoom(const Messages::Message& answer, const Client* except = nullptr) const;
     static void Send(const Client& client, const Messages::Message& answer);
+    static void SendTo(const Client& client, Messaging::NetworkId addressee, const Messages::Message& answer);
+    /// Logs the first few refusals of a client each, then their count now and then.
+    static void LogRefusal(Client& client, std::string_view what);
 
     std::unique_ptr<Networking::TCPServer> server;
     std::list<Client> clients;

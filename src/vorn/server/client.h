@@ -11,7 +11,8 @@ struct Room;
 /// One connection, as the room rules see it.
 class Client {
 public:
-    explicit Client(std::string name) : name(std::move(name)) {}
+    /// `source` is the address that it connects from, without its port.
+    explicit Client(std::string name, std::string source = {}) : name(std::move(name)), source(std::move(source)) {}
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
     virtual ~Client() = default;
@@ -34,11 +35,12 @@ private:
     friend class RoomService;
 
     void SetPeer(Rooms::Messages::PeerInfo record) {
-        speaker.peer = std::move(record);
+        Rooms::Keep(speaker, std::move(record));
         peerSize = ToJson(speaker.peer).size();
     }
 
     std::string name;
+    std::string source;             ///< Its address, for the allowance of wrong join codes.
     Bytes unfinishedFrame;          ///< Its capacity is what counts against the budget of unfinished messages.
     std::uint64_t lastArrival = 0;  ///< When bytes last came, as a count of all arrivals at the server.
     std::uint64_t arrivalAtSweep = 0;
@@ -49,6 +51,8 @@ private:
     bool heardSinceSweep = false;
     std::uint64_t messages = 0;
     std::chrono::steady_clock::time_point lastHeard;
+    std::chrono::steady_clock::time_point refusalsSince;
+    int recentRefusals = 0;  ///< Since `refusalsSince`.
 };
 
 }  // namespace Vorn::Server

@@ -18,15 +18,25 @@ namespace Packing = Networking::Packing;
 constexpr std::size_t LengthSize = sizeof(Networking::FrameHeader);
 constexpr std::size_t HeaderSize = Messaging::ReferenceCountedSceneGraphMessage::HeaderSize;
 
-void LogRefusal(const Client& client, std::string_view what) {
-    Log::Warning(fmt::format("{}: refused {}", client.Name(), what));
-}
-
 template <class Record>
 Record BoundedRecord(const Message& request) {
     if (request.args.size() > RoomService::LongestRecord)
         throw std::length_error(fmt::format("its record is above {} MiB.", RoomService::LongestRecord >> 20));
     return request.Args<Record>();
+}
+
+constexpr std::string_view CodeGuessesRefusal =
+    "Too many wrong join codes have come from this address. Try again in a minute.";
+constexpr std::string_view NoSpaceForRecords = "The server has no space for more records that large.";
+
+std::string RecordsBudget(std::size_t most) {
+    return fmt::format("those of all rooms above {} MiB", most >> 20);
+}
+
+/// A room's name in quotes, or for one without a name its uuid and code; cut, since a client chooses both.
+std::string LogName(const Room& room) {
+    const std::string name = Rooms::DisplayName(room.info);
+    return room.info.name.empty() ? fmt::format("{:.80}", name) : fmt::format("\"{:.64}\"", name);
 }
 
 ByteSpan BytesOf(std::string& text) {
@@ -58,6 +68,7 @@ std::size_t FrameSpace(ByteView start, std::size_t needed, std::size_t held) {
 RoomService::RoomService(std::string iceServers, Budgets budgets)
     : rooms(std::move(iceServers), budgets.blobBytes),
       sessionId(Guid::New().ToString()),
+      mostRecordBytes(budgets.recordBytes),
       mostUnfinishedBytes(budgets.unfinishedBytes) {}
 
 void RoomService::Receive(Client& client, ByteView bytes) {
@@ -113,7 +124,7 @@ std::size_t RoomService::ReceiveFrames(Client& client, ByteView stream) {
         Relay(client, stream.subspan(runStart, frameStart - runStart));
         runStart = at;
         if (route == Rooms::Route::ToServer) HandleRequest(client, message.subspan(HeaderSize));
-        if (route == Rooms::Route::PassingForServer) LogRefusal(client, Rooms::PassingForServerRefusal);
+        if (route == Rooms::Route::PassingForServer) Refuse(client, Rooms::PassingForServerRefusal);
         if (!client.IsOpen()) return stream.size();
     }
     Relay(client, stream.subspan(runStart, at - runStart));
@@ -156,6 +167,7 @@ void RoomService::Relay(const Client& sender, ByteView frames) {
 void RoomService::Disconnect(Client& client) {
     ForgetUnfinished(client);
     Leave(client, "was disconnected from");
+    recordBytes -= std::exchange(client.peerSize, 0);
 }
 
 void RoomService::SweepSilent(std::chrono::steady_clock::time_point now, std::chrono::nanoseconds limit) {
@@ -187,7 +199,7 @@ void RoomService::HandleRequest(Client& client, ByteView payload) {
     try {
         Dispatch(client, FromJson<Message>(AsText(payload)));
     } catch (const std::exception& failure) {
-        LogRefusal(client, fmt::format("a request: {}", failure.what()));
+        Refuse(client, fmt::format("a request: {}", failure.what()));
     }
 }
 
@@ -207,26 +219,40 @@ void RoomService::Dispatch(Client& client, const Message& request) {
     } else if (request.type == "SetBlob") {
         SetBlob(client, request.Args<Blob>());
     } else if (request.type == "Ping") {
-        Send(client, {"Ping", Rooms::AnswerPing(client.speaker, BoundedRecord<PingRequest>(request), sessionId)});
+        const auto ping = BoundedRecord<PingRequest>(request);
+        SendTo(client, ping.id, {"Ping", Rooms::AnswerPing(client.speaker, ping, sessionId)});
     } else {
-        LogRefusal(client, "a request of an unknown type");
+        Refuse(client, "a request of an unknown type");
     }
 }
 
 void RoomService::Join(Client& client, const JoinRequest& request) {
-    client.speaker.answerTo = request.peer.networkId;
     Room* room = rooms.FindByUuid(request.uuid);
     if (!room && !request.joincode.empty()) {
-        room = rooms.FindByCode(request.joincode);
+        bool limited = false;
+        room = LookUpCode(client, request.joincode, limited);
+        if (limited) return Reject(client, request, std::string(CodeGuessesRefusal));
         if (!room) return Reject(client, request, "There is no room with that join code.");
     }
-    if (!room) return Enter(client, rooms.Create(request.uuid, request.name, request.publish), request.peer);
+    const std::size_t peerSize = ToJson(request.peer).size();
+    if (!room) {
+        Room& created = rooms.Create(request.uuid, request.name, request.publish);
+        const bool roomFits = FitsRecords(0, created.infoSize);
+        recordBytes += created.infoSize;
+        if (roomFits && FitsRecords(client.peerSize, peerSize)) {
+            return Enter(client, created, request.peer);
+        }
+        Remove(created);
+        return Reject(client, request, std::string(NoSpaceForRecords));
+    }
 
     if (const auto clash = Rooms::ClashOf(request.peer, client.speaker, room->members, &Client::speaker);
         clash != Rooms::Clash::None) {
         Reject(client, request, std::string(Rooms::ReasonOf(clash)));
     } else if (!HasSpace(*room, client, request.peer)) {
         Reject(client, request, "The room has no space for a peer record that large.");
+    } else if (!FitsRecords(client.peerSize, peerSize)) {
+        Reject(client, request, std::string(NoSpaceForRecords));
     } else if (room != client.room) {
         Enter(client, *room, request.peer);
     } else {
@@ -234,10 +260,24 @@ void RoomService::Join(Client& client, const JoinRequest& request) {
     }
 }
 
+Room* RoomService::LookUpCode(Client& client, const std::string& joincode, bool& limited) {
+    const auto now = JoinCodeGuard::Clock::now();
+    limited = !codeGuesses.MayLookUp(client.source, now);
+    if (limited) return nullptr;
+    Room* room = rooms.FindByCode(joincode);
+    if (!room && codeGuesses.Failed(client.source, now)) {
+        Log::Warning(
+            fmt::format("{}: {} wrong join codes in a row have come from its address; for a while more are "
+                        "refused from there, right or wrong",
+                        client.Name(), JoinCodeGuard::FreeFailures));
+    }
+    return room;
+}
+
 /// A join of one's own room, which may bring a record that the others have not seen.
 void RoomService::Rejoin(Client& client, const PeerInfo& record) {
     const bool changed = Rooms::ChangesRecord(client.speaker, record);
-    if (changed) client.SetPeer(record);
+    if (changed) SetPeer(client, record);
     SendRoomState(client);
     if (!changed) return;
     std::vector<Client*> others = client.room->members;
@@ -254,10 +294,10 @@ bool RoomService::HasSpace(const Room& room, const Client& client, const PeerInf
 
 void RoomService::Enter(Client& client, Room& room, const PeerInfo& record) {
     Leave(client, "left");
-    client.SetPeer(record);
     client.room = &room;
+    SetPeer(client, record);
     room.members.push_back(&client);
-    Log::Info(fmt::format("{} joined room \"{:.64}\" ({} there)", client.Name(), room.info.name, room.members.size()));
+    Log::Info(fmt::format("{} joined room {} ({} there)", client.Name(), LogName(room), room.members.size()));
     SendRoomState(client);
     Send(room.members, {"UpdatePeer", client.speaker.peer});
 }
@@ -266,10 +306,13 @@ void RoomService::Leave(Client& client, std::string_view how) {
     Room* room = std::exchange(client.room, nullptr);
     if (!room) return;
     std::erase(room->members, &client);
-    Log::Info(
-        fmt::format("{} {} room \"{:.64}\" ({} there)", client.Name(), how, room->info.name, room->members.size()));
-    if (room->members.empty()) return rooms.Remove(*room);
-    Send(room->members, {"RemovedPeer", client.speaker.peer});
+    Log::Info(fmt::format("{} {} room {} ({} there)", client.Name(), how, LogName(*room), room->members.size()));
+    if (room->members.empty()) {
+        Remove(*room);
+    } else {
+        Send(room->members, {"RemovedPeer", client.speaker.peer});
+    }
+    SetPeer(client, PeerInfo{client.speaker.peer.uuid, client.speaker.peer.networkId});
 }
 
 /// A leaving that the client is told of.
@@ -279,52 +322,103 @@ void RoomService::Dismiss(Client& client, std::string_view how) {
 }
 
 void RoomService::UpdatePeer(Client& client, PeerInfo record) {
-    if (client.room && !Rooms::MaySpeakAs(client.speaker, record)) return LogRefusal(client, Rooms::NotItsOwnRefusal);
+    if (client.room && !Rooms::MaySpeakAs(client.speaker, record)) return Refuse(client, Rooms::NotItsOwnRefusal);
     if (client.room && !HasSpace(*client.room, client, record)) {
-        return LogRefusal(client,
-                          fmt::format("a record that would take its room's above {} MiB", MostPeerBytesInRoom >> 20));
+        return Refuse(client,
+                      fmt::format("a record that would take its room's above {} MiB", MostPeerBytesInRoom >> 20));
     }
-    client.speaker.answerTo = record.networkId;
-    client.SetPeer(std::move(record));
+    if (client.room && !FitsRecords(client.peerSize, ToJson(record).size())) {
+        return Refuse(client, fmt::format("a peer record that would take {}", RecordsBudget(mostRecordBytes)));
+    }
+    SetPeer(client, std::move(record));
     if (client.room) Send(client.room->members, {"UpdatePeer", client.speaker.peer});
 }
 
-void RoomService::UpdateRoom(const Client& client, RoomInfo record) {
+void RoomService::UpdateRoom(Client& client, RoomInfo record) {
     // No offence: the old room's record can follow right behind a request to join another.
     if (!client.room || !Rooms::Describes(record, client.room->info)) return;
-    client.room->Describe(std::move(record.name), std::move(record.properties));
-    Send(client.room->members, {"UpdateRoom", client.room->info});
+    Room& room = *client.room;
+    std::string name = std::exchange(room.info.name, std::move(record.name));
+    auto properties = std::exchange(room.info.properties, std::move(record.properties));
+    const std::size_t before = std::exchange(room.infoSize, ToJson(room.info).size());
+    if (!FitsRecords(before, room.infoSize)) {
+        room.info.name = std::move(name);
+        room.info.properties = std::move(properties);
+        room.infoSize = before;
+        Refuse(client, fmt::format("a room record that would take {}", RecordsBudget(mostRecordBytes)));
+        return Send(client, {"UpdateRoom", room.info});  // Its view of the room is as it was.
+    }
+    recordBytes = recordBytes - before + room.infoSize;
+    Send(room.members, {"UpdateRoom", room.info});
 }
 
 void RoomService::DiscoverRooms(Client& client, DiscoverRoomsRequest request) {
     DiscoverRoomsResponse response{.version = std::string(ProtocolVersion), .request = std::move(request)};
     if (response.request.joincode.empty()) {
         response.rooms = rooms.Published();
-    } else if (const Room* room = rooms.FindByCode(response.request.joincode)) {
-        response.rooms.push_back(room->info);
+    } else {
+        bool limited = false;
+        if (const Room* room = LookUpCode(client, response.request.joincode, limited))
+            response.rooms.push_back(room->info);
+        if (limited) Refuse(client, fmt::format("a look-up of a join code: {}", CodeGuessesRefusal));
     }
     Send(client, {"Rooms", response});
 }
 
 void RoomService::GetBlob(Client& client, const Blob& blob) {
     if (Room* room = rooms.FindByUuid(blob.room); room && room->blobs.contains(blob.uuid)) {
-        SendFrame(client, room->blobs.at(blob.uuid));
+        SendFrame(client, room->blobs.at(blob.uuid), client.speaker.peer.networkId);
     } else {
         Send(client, {"Blob", Blob{blob.room, blob.uuid}});
     }
 }
 
-void RoomService::SetBlob(const Client& client, const Blob& blob) {
+void RoomService::SetBlob(Client& client, const Blob& blob) {
     if (!client.room || client.room->info.uuid != blob.room) {
-        LogRefusal(client, "a blob for a room that it is not in");
+        Refuse(client, "a blob for a room that it is not in");
     } else if (const auto limit = rooms.KeepBlob(*client.room, blob.uuid, FrameOf({"Blob", blob}))) {
-        LogRefusal(client, "a blob that would take the blobs of " + *limit);
+        Refuse(client, "a blob that would take the blobs of " + *limit);
+    }
+}
+
+bool RoomService::FitsRecords(std::size_t before, std::size_t after) const {
+    return after <= OrdinaryRecord || after <= before || recordBytes - before + after <= mostRecordBytes;
+}
+
+void RoomService::SetPeer(Client& client, PeerInfo record) {
+    if (!client.room) record.properties = {};
+    const std::size_t before = client.peerSize;
+    client.SetPeer(std::move(record));
+    recordBytes = recordBytes - before + client.peerSize;
+}
+
+void RoomService::Remove(Room& room) {
+    recordBytes -= room.infoSize;
+    rooms.Remove(room);
+}
+
+void RoomService::Refuse(Client& client, std::string_view what) {
+    if (Rooms::CountRefusal(client.speaker)) {
+        const std::uint64_t count = client.speaker.refusals;
+        Log::Warning(count <= Rooms::RefusalsLoggedEach
+                         ? fmt::format("{}: refused {}", client.Name(), what)
+                         : fmt::format("{}: refused {}; {} refusals in all, of which only the first {} and each "
+                                       "power of two are logged",
+                                       client.Name(), what, count, Rooms::RefusalsLoggedEach));
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now - client.refusalsSince >= RefusalWindow) {
+        client.refusalsSince = now;
+        client.recentRefusals = 0;
+    }
+    if (++client.recentRefusals >= MostRefusals) {
+        client.Drop(fmt::format("it was refused {} times within {} s", MostRefusals, RefusalWindow.count()));
     }
 }
 
 void RoomService::Reject(Client& client, const JoinRequest& request, std::string reason) {
-    LogRefusal(client, "a join: " + reason);
-    Send(client, {"Rejected", RejectedArgs{std::move(reason), request}});
+    Refuse(client, "a join: " + reason);
+    SendTo(client, request.peer.networkId, {"Rejected", RejectedArgs{std::move(reason), request}});
 }
 
 void RoomService::SendRoomState(Client& client) {
@@ -335,15 +429,20 @@ void RoomService::SendRoomState(Client& client) {
 
 void RoomService::Send(std::span<Client* const> clients, const Message& answer) {
     std::string frame = FrameOf(answer);
-    for (Client* client : clients) SendFrame(*client, frame);
+    for (Client* client : clients) SendFrame(*client, frame, client->speaker.peer.networkId);
 }
 
 void RoomService::Send(Client& client, const Message& answer) {
     Send(std::array{&client}, answer);
 }
 
-void RoomService::SendFrame(Client& client, std::string& frame) {
-    client.speaker.answerTo.ToBytes(BytesOf(frame), LengthSize);
+void RoomService::SendTo(Client& client, NetworkId addressee, const Message& answer) {
+    std::string frame = FrameOf(answer);
+    SendFrame(client, frame, addressee);
+}
+
+void RoomService::SendFrame(Client& client, std::string& frame, NetworkId addressee) {
+    addressee.ToBytes(BytesOf(frame), LengthSize);
     client.Deliver(AsBytes(frame));
 }
 

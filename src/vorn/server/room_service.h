@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vorn/server/client.h"
+#include "vorn/server/join_code_guard.h"
 #include "vorn/server/room_directory.h"
 
 namespace Vorn::Server {
@@ -14,6 +15,10 @@ struct Budgets {
 
     /// The blobs of all rooms. A blob that would pass it is refused.
     std::size_t blobBytes = 512 << 20;
+
+    /// The room and peer records of all rooms, as JSON. A join, peer update or room update whose record would pass it
+    /// is refused, unless the record is of ordinary size: swollen records keep nobody out.
+    std::size_t recordBytes = 256 << 20;
 };
 
 /// The rules of the room server, apart from any socket: it answers requests, and relays every other message to the
@@ -28,6 +33,10 @@ public:
     /// record of ordinary size is admitted all the same, so that swollen ones keep nobody out.
     static constexpr std::size_t MostPeerBytesInRoom = 4 << 20;
     static constexpr std::size_t OrdinaryRecord = 1 << 10;
+
+    /// A connection refused this many times within `RefusalWindow` is dropped: it keeps breaking the rules.
+    static constexpr int MostRefusals = 50;
+    static constexpr std::chrono::seconds RefusalWindow{10};
 
     explicit RoomService(std::string iceServers = {}, Budgets budgets = {});
 
@@ -59,25 +68,40 @@ private:
     void HandleRequest(Client& client, ByteView payload);
     void Dispatch(Client& client, const Message& request);
     void Join(Client& client, const Rooms::Messages::JoinRequest& request);
-    static void Rejoin(Client& client, const Rooms::Messages::PeerInfo& record);
+    /// The room with `joincode`, if its address may look one up now; `limited` tells whether it may not.
+    Room* LookUpCode(Client& client, const std::string& joincode, bool& limited);
+    void Rejoin(Client& client, const Rooms::Messages::PeerInfo& record);
     static bool HasSpace(const Room& room, const Client& client, const Rooms::Messages::PeerInfo& record);
     void Enter(Client& client, Room& room, const Rooms::Messages::PeerInfo& record);
     void Leave(Client& client, std::string_view how);
     void Dismiss(Client& client, std::string_view how);
-    static void UpdatePeer(Client& client, Rooms::Messages::PeerInfo record);
-    static void UpdateRoom(const Client& client, Rooms::Messages::RoomInfo record);
+    void UpdatePeer(Client& client, Rooms::Messages::PeerInfo record);
+    void UpdateRoom(Client& client, Rooms::Messages::RoomInfo record);
     void DiscoverRooms(Client& client, Rooms::Messages::DiscoverRoomsRequest request);
     void GetBlob(Client& client, const Rooms::Messages::Blob& blob);
-    void SetBlob(const Client& client, const Rooms::Messages::Blob& blob);
+    void SetBlob(Client& client, const Rooms::Messages::Blob& blob);
 
-    static void Reject(Client& client, const Rooms::Messages::JoinRequest& request, std::string reason);
+    /// Whether records of `before` bytes may grow to `after` within the budget of all records.
+    bool FitsRecords(std::size_t before, std::size_t after) const;
+    /// Keeps `record` as the client's own, and counts it. Outside a room only its uuid and network id are kept.
+    void SetPeer(Client& client, Rooms::Messages::PeerInfo record);
+    void Remove(Room& room);
+
+    /// Logs the first few refusals of a connection each, then their count now and then, and drops a connection that is
+    /// refused too often.
+    void Refuse(Client& client, std::string_view what);
+    void Reject(Client& client, const Rooms::Messages::JoinRequest& request, std::string reason);
     static void SendRoomState(Client& client);
     static void Send(std::span<Client* const> clients, const Message& answer);
     static void Send(Client& client, const Message& answer);
-    static void SendFrame(Client& client, std::string& frame);
+    static void SendTo(Client& client, Messaging::NetworkId addressee, const Message& answer);
+    static void SendFrame(Client& client, std::string& frame, Messaging::NetworkId addressee);
 
     RoomDirectory rooms;
+    JoinCodeGuard codeGuesses;
     std::string sessionId;
+    std::size_t mostRecordBytes;
+    std::size_t recordBytes = 0;
     std::size_t mostUnfinishedBytes;
     std::size_t unfinishedBytes = 0;
     std::vector<Client*> unfinished;  ///< Those that hold part of a message.

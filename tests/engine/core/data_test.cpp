@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include "support/world_test.h"
 #include "vorn/engine/core/data/base64.h"
 #include "vorn/engine/core/data/digest.h"
@@ -147,9 +149,48 @@ TEST_F(MachineTest, LocalTimeCountsTicksFromTheYearOneInTheLocalZone) {
 TEST_F(MachineTest, APeersTextCannotSteerTheConsole) {
     testing::internal::CaptureStderr();
     Log::WriteToConsole(Log::Level::Warning, "a\x1b[2J\nb{}" + std::string(100'000, 'c'));
+    // Marks that turn the text around, and characters of no width.
+    Log::WriteToConsole(Log::Level::Warning, "<\u202E\u202A\u2066\u2069\u200E\u200F\u061C\u200B\u200D\u2060\uFEFF>");
+    ASSERT_TRUE(Log::Flush());
     const std::string written = testing::internal::GetCapturedStderr();
     EXPECT_THAT(written, testing::HasSubstr("a\uFFFD[2J\n    b{}c"));
-    EXPECT_LT(written.size(), 3000U);
+    std::string replaced;
+    for (int i = 0; i < 11; ++i) replaced += "\uFFFD";
+    EXPECT_THAT(written, testing::HasSubstr("<" + replaced + ">"));
+    EXPECT_LT(written.size(), 3200U);
+}
+
+TEST_F(MachineTest, AConsoleThatNobodyReadsCostsLinesButNeverAWait) {
+    // Standard error is a pipe that nobody reads for now, and it holds only 64 KiB.
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const int error = dup(STDERR_FILENO);
+    dup2(ends[1], STDERR_FILENO);
+    close(ends[1]);
+
+    // Four megabytes of entries are taken at once; what the queue cannot hold is dropped.
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 4000; ++i) Log::WriteToConsole(Log::Level::Information, std::string(1000, 'x'));
+    const auto taken = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(Log::Flush(100ms));
+
+    // Once someone reads, the rest comes, and then a line that says how many were dropped.
+    std::string written;
+    std::thread reader([&] {
+        std::array<char, 1 << 16> buffer{};
+        for (ssize_t count; (count = read(ends[0], buffer.data(), buffer.size())) > 0;)
+            written.append(buffer.data(), count);
+    });
+    EXPECT_TRUE(Log::Flush(Patience));
+    dup2(error, STDERR_FILENO);
+    close(error);
+    reader.join();
+    close(ends[0]);
+    EXPECT_LT(taken, 1s);
+    const std::size_t lines = std::ranges::count(written, '\n');
+    EXPECT_GT(lines, 900U);
+    EXPECT_LT(lines, 2000U);  // The queue's megabyte, and what the writer had taken before the pipe was full.
+    EXPECT_TRUE(written.ends_with(" log entries were dropped, since the log's output did not keep up with them.\n"));
 }
 
 }  // namespace

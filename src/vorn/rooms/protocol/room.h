@@ -33,4 +33,8 @@ private:
     virtual const Dictionaries::SerializableDictionary& Properties() const = 0;
 };
 
+/// What people read for a room: its name, or for one without a name its uuid, and its code where it has one. The room
+/// of a client that is in none reads as nothing.
+std::string DisplayName(const IRoom& room);
+
 }  // namespace Vorn::Rooms

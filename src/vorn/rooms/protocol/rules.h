@@ -12,6 +12,7 @@
 //     }
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 #include <ranges>
 
@@ -22,13 +23,21 @@ namespace Vorn::Rooms {
 
 /// What a room server knows of one connection.
 struct Speaker {
-    /// The record that it last gave as its own; empty, with network id 0/0, until then.
+    /// The record that it last gave as its own, in a join that was admitted or a peer update. Its answers go to the
+    /// record's network id. Until it gives one, the record is empty and its network id is that of its last "Ping", so
+    /// that a connection can look for rooms before it joins one.
     Messages::PeerInfo peer;
+    bool hasRecord = false;
 
-    /// Where its answers go: the id that it last named, in a ping or in a peer record. A join names it even when it is
-    /// rejected, so that the rejection reaches the joiner; a peer update that is refused names nothing.
-    Messaging::NetworkId answerTo;
+    /// How many of its requests and messages have been refused.
+    std::uint64_t refusals = 0;
 };
+
+/// Takes `record` as the speaker's own.
+inline void Keep(Speaker& speaker, Messages::PeerInfo record) {
+    speaker.peer = std::move(record);
+    speaker.hasRecord = true;
+}
 
 /// What becomes of a message that a connection sends to its server.
 enum class Route {
@@ -48,9 +57,7 @@ template <std::ranges::input_range Members, class Projection>
     if (ReadNumber<Messaging::ComponentId>(message, Messaging::NetworkId::Size) != Messages::RoomServerComponentId) {
         return Route::ToRoom;
     }
-    const auto hearsServerAt = [objectId](const Speaker& member) {
-        return member.peer.networkId == objectId || member.answerTo == objectId;
-    };
+    const auto hearsServerAt = [objectId](const Speaker& member) { return member.peer.networkId == objectId; };
     return std::ranges::any_of(members, hearsServerAt, speakerOf) ? Route::PassingForServer : Route::ToRoom;
 }
 
@@ -59,24 +66,33 @@ enum class Clash {
     None,
     Uuid,       ///< Another member has its uuid.
     NetworkId,  ///< Another member has its network id, so that answers and messages for one would reach both.
+    Itself,     ///< The joiner is a member already, under another uuid or network id.
 };
 
 /// Whether `record` may join a room of `members`; `joiner`, who may be among them already, is not compared with itself.
+/// A member may join its own room again only as itself, since it speaks for no one else. A join that clashes is
+/// rejected and changes nothing; the rejection goes to the network id that the join names, so that it reaches a joiner
+/// who has given no record yet.
 template <std::ranges::input_range Members, class Projection>
 Clash ClashOf(const Messages::PeerInfo& record, const Speaker& joiner, const Members& members, Projection speakerOf) {
+    const auto isJoiner = [&](const Speaker& member) { return &member == &joiner; };
     const auto another = [&](auto clashes) {
         return std::ranges::any_of(
-            members, [&](const Speaker& member) { return &member != &joiner && clashes(member.peer); }, speakerOf);
+            members, [&](const Speaker& member) { return !isJoiner(member) && clashes(member.peer); }, speakerOf);
     };
     if (another([&](const Messages::PeerInfo& other) { return other.uuid == record.uuid; })) return Clash::Uuid;
     if (another([&](const Messages::PeerInfo& other) { return record.BorrowsIdOf(other); })) return Clash::NetworkId;
+    if (std::ranges::any_of(members, isJoiner, speakerOf) && !record.IsSamePeer(joiner.peer)) return Clash::Itself;
     return Clash::None;
 }
 
 /// The reason that a rejected join is given, and that the log names.
 constexpr std::string_view ReasonOf(Clash clash) {
-    return clash == Clash::Uuid ? "A peer with that uuid is already in the room."
-                                : "A peer with that network id is already in the room.";
+    switch (clash) {
+        case Clash::Uuid: return "A peer with that uuid is already in the room.";
+        case Clash::NetworkId: return "A peer with that network id is already in the room.";
+        default: return "A member can join its own room again only under its own uuid and network id.";
+    }
 }
 
 /// Whether a member of a room may give `record` as its own: it speaks only for itself, so it keeps its uuid and network
@@ -96,10 +112,11 @@ inline bool Describes(const Messages::RoomInfo& record, const Messages::RoomInfo
     return record.uuid == room.uuid;
 }
 
-/// What a "Ping" is answered: the server's session id. The ping names the id that answers go to, its own included.
+/// What a "Ping" is answered: the server's session id, sent to the id that the ping names. That id becomes the
+/// address of the speaker's other answers only while it has given no record.
 inline Messages::PingResponse AnswerPing(Speaker& speaker, const Messages::PingRequest& ping,
                                          std::string_view sessionId) {
-    speaker.answerTo = ping.id;
+    if (!speaker.hasRecord) speaker.peer.networkId = ping.id;
     return {std::string(sessionId)};
 }
 
@@ -109,6 +126,16 @@ Messages::SetRoom RoomState(const Messages::RoomInfo& room, const Members& membe
     Messages::SetRoom state{room};
     for (const auto& member : members) state.peers.push_back(std::invoke(speakerOf, member).peer);
     return state;
+}
+
+/// How many refusals of one connection are logged one by one. After them only the count is logged, ever more seldom:
+/// at each power of two.
+inline constexpr std::uint64_t RefusalsLoggedEach = 8;
+
+/// Counts a refusal of `speaker`, and tells whether it is to be logged.
+inline bool CountRefusal(Speaker& speaker) {
+    const std::uint64_t count = ++speaker.refusals;
+    return count <= RefusalsLoggedEach || std::has_single_bit(count);
 }
 
 /// What each refusal that both servers log says, after "refused".

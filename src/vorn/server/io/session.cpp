@@ -33,6 +33,13 @@ double Seconds(std::chrono::milliseconds duration) {
     return std::chrono::duration<double>(duration).count();
 }
 
+/// Empty if the peer has gone already.
+std::string SourceOf(const Socket& socket) {
+    error_code ignored;
+    const auto remote = socket.remote_endpoint(ignored);
+    return ignored ? std::string() : remote.address().to_string();
+}
+
 }  // namespace
 
 void SessionTable::Add(const std::shared_ptr<Session>& session) {
@@ -109,7 +116,7 @@ void SessionTable::DropSlowest() {
 }
 
 Session::Session(SessionTable& table, Socket socket, std::string name)
-    : Client(std::move(name)), table(table), socket(std::move(socket)) {
+    : Client(std::move(name), SourceOf(socket)), table(table), socket(std::move(socket)) {
     Configure(this->socket);
 }
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <unordered_map>
+
+namespace Vorn::Server {
+
+/// Limits the join codes that each source address may get wrong, so that nobody finds rooms by guessing their codes: a
+/// person who mistypes one a few times never waits, and the whole space of codes takes an address centuries. An IPv6
+/// source counts by its /64 prefix, which one host often holds whole. One thread only.
+class JoinCodeGuard {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    /// Wrong codes that an address may try in a row.
+    static constexpr int FreeFailures = 10;
+
+    /// After them, each further try waits this long after the one before.
+    static constexpr std::chrono::seconds Regain{6};
+
+    /// Addresses that are remembered at once. When there are more, those beyond share one allowance.
+    static constexpr std::size_t MostSources = 10'000;
+
+    /// Whether `source` may look up a join code at `now`: right or wrong, none may while its wrong ones are used up.
+    bool MayLookUp(const std::string& source, Clock::time_point now) const;
+
+    /// Counts a wrong code from `source`. Tells whether that used up its allowance for the first time since it last
+    /// had all of it, the moment to log.
+    bool Failed(const std::string& source, Clock::time_point now);
+
+private:
+    struct Allowance {
+        Clock::time_point whole;  ///< When all of it is back.
+        bool reported = false;
+    };
+
+    /// Its address, or its /64 prefix.
+    static std::string KeyOf(const std::string& source);
+    const Allowance* Find(const std::string& key) const;
+    static bool IsUsedUp(const Allowance& allowance, Clock::time_point now);
+
+    std::unordered_map<std::string, Allowance> sources;
+};
+
+}  // namespace Vorn::Server
