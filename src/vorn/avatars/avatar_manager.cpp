@@ -44,7 +44,7 @@ void AvatarManager::OnCreate() {
 }
 
 void AvatarManager::OnFirstFrame() {
-    if (!roomClient) Object().ThrowMissing(typeid(Rooms::RoomClient), " on it or above it");
+    if (!roomClient) roomClient = Object().RequireInAncestors<Rooms::RoomClient>();
     roomClient->OnPeerAdded.AddListener(this, &AvatarManager::UpdateAvatar);
     roomClient->OnPeerUpdated.AddListener(this, &AvatarManager::UpdateAvatar);
     roomClient->OnPeerRemoved.AddListener(this, &AvatarManager::OnPeerRemoved);

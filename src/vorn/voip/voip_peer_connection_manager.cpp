@@ -58,7 +58,7 @@ void VoipPeerConnectionManager::OnCreate() {
 void VoipPeerConnectionManager::OnFirstFrame() {
     context = NetworkScene::Register(*this);
     logger.emplace(context);
-    if (!client) Object().ThrowMissing(typeid(RoomClient), " on it or above it");
+    if (!client) client = Object().RequireInAncestors<RoomClient>();
     client->OnJoinedRoom.AddListener(this, &VoipPeerConnectionManager::OnJoinedRoom);
     client->OnPeerRemoved.AddListener(this, &VoipPeerConnectionManager::OnPeerRemoved);
     client->OnRoomUpdated.AddListener(this, &VoipPeerConnectionManager::UpdateIceServerCollection);

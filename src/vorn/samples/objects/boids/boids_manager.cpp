@@ -34,8 +34,7 @@ void BoidsManager::OnPeer(const Rooms::IPeer& peer) {
 }
 
 void BoidsManager::OnFirstFrame() {
-    client = NetworkScene::FindInPeer<Rooms::RoomClient>(*this);
-    if (!client) Object().ThrowMissing(typeid(Rooms::RoomClient), " in its peer");
+    client = NetworkScene::RequireInPeer<Rooms::RoomClient>(*this);
 
     const BoidsParams mine{NetworkScene::GenerateUniqueId()};
     if (localBoids) boids[mine.sharedId] = localBoids;

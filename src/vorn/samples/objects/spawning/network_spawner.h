@@ -33,7 +33,9 @@ public:
     /// How many rooms that were left keep their instances; those of the room left longest ago go first.
     static constexpr std::size_t KeptRooms = 8;
 
-    Ref<Rooms::RoomClient> roomClient;  ///< Unless it is set, the first on this object or an ancestor, at creation.
+    /// Unless it is set, the first on this object or an ancestor: at creation, or if there was none then, when it is
+    /// first needed.
+    Ref<Rooms::RoomClient> roomClient;
     TemplateCatalogue catalogue;
 
     /// How many instances of each template that other peers had this one make may stand at once, since a single room
@@ -99,7 +101,7 @@ private:
     void OnFrame() override;
     void OnJoinedRoom(Rooms::IRoom& joined) { FollowRoom(joined); }
 
-    Rooms::RoomClient& RequireRoomClient() const;
+    Rooms::RoomClient& RequireRoomClient();
     Message NewRecord(const ObjectTemplate& recipe) const;
     bool InstantiateRemote(const Message& record);
     bool IsKnown(Messaging::NetworkId id) const;
