@@ -81,9 +81,7 @@ void VoipPeerConnectionManager::OnFrame() {
 
 void VoipPeerConnectionManager::UpdateIceServerCollection(const IRoom& room) {
     const auto text = room[Rooms::IceServersKey];
-    if (!text || text == prevIceServersString) return;
-    // Noted before reading, so that a bad text is reported once and not at every update that still holds it.
-    prevIceServersString = text;
+    if (!text || !iceServersText.Changed(*text)) return;
     try {
         FromJsonOverwrite(*text, iceServers);
     } catch (const JsonError& error) {

@@ -26,11 +26,8 @@ Boids& BoidsManager::MakeBoids(const BoidsParams& /*args*/) {
 void BoidsManager::OnPeer(const Rooms::IPeer& peer) {
     if (peer.UUID() == client->Me().UUID()) return;
     const auto announced = peer[PropertyKey];
-    if (!announced) return;
-    std::string& last = announcements[peer.UUID()];
-    if (last == *announced) return;
-    last = *announced;
-    Log::Guard([&] { CopyFlock(peer.UUID(), FromJson<BoidsParams>(last)); });
+    if (!announced || !announcements[peer.UUID()].Changed(*announced)) return;
+    Log::Guard([&] { CopyFlock(peer.UUID(), FromJson<BoidsParams>(*announced)); });
 }
 
 void BoidsManager::OnFirstFrame() {

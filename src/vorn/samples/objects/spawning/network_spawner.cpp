@@ -230,10 +230,9 @@ void NetworkSpawner::ReadChangedRecords(const Rooms::IRoom& room) {
         ++present;
         auto& seen = seenRecords[key];
         seen.update = updates;
-        if (seen.value == value) continue;
-        seen.value = std::move(value);
+        if (!seen.value.Changed(value)) continue;
         waitingRecords.erase(key);
-        ReadRecord(key, seen.value);
+        ReadRecord(key, value);
     }
     // Records that went away are forgotten, so that what is kept is bounded by what the room holds.
     if (seenRecords.size() > present) {

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "vorn/engine/core/data/last_seen.h"
 #include "vorn/logging/event_logger.h"
 #include "vorn/rooms/room_client.h"
 #include "vorn/samples/objects/spawning/spawnable.h"
@@ -92,7 +93,7 @@ private:
 
     /// A record of the room as it was last read, and the update that last saw it.
     struct SeenRecord {
-        std::string value;
+        LastSeen<std::string> value;
         std::uint64_t update = 0;
     };
 
