@@ -208,6 +208,17 @@ TEST_F(RouterTest, ThereIsOneRootRouterAndOthersServeTheirSubtrees) {
     EXPECT_EQ(NetworkScene::FindNetworkScene(beside), &newRoot);
 }
 
+TEST_F(RouterTest, WhatAPeerMustHoldIsSoughtBelowItsOwnRouterAndNamedWhenMissing) {
+    router.Object().AddChild("beside the peer").Add<Postbox>();
+    SceneObject& peer = AddObject("holder").AddChild("peer", [](SceneObject& object) { object.Add<NetworkScene>(); });
+    const Passenger& asker = peer.AddChild("asker").Add<Passenger>();
+    EXPECT_THAT([&] { NetworkScene::RequireInPeer<Postbox>(asker); },
+                testing::ThrowsMessage<std::logic_error>(testing::EndsWith("Postbox in its peer.")));
+
+    const Postbox& held = peer.AddChild("deeper").AddChild("held").Add<Postbox>();
+    EXPECT_EQ(&NetworkScene::RequireInPeer<Postbox>(asker), &held);
+}
+
 TEST_F(RouterTest, ANameGivesOneIdAtATimeAcrossSceneLoads) {
     world.RegisterScene({"Scene", "", [](Scene& scene) { scene.AddObject("Flare").Add<Passenger>(); }});
     for (int load = 0; load < 2; ++load) {

@@ -44,7 +44,7 @@ void AvatarManager::OnCreate() {
 }
 
 void AvatarManager::OnFirstFrame() {
-    if (!roomClient) Object().ThrowMissing(typeid(Rooms::RoomClient), " on it or above it");
+    if (!roomClient) roomClient = Object().RequireInAncestors<Rooms::RoomClient>();
     roomClient->OnPeerAdded.AddListener(this, &AvatarManager::UpdateAvatar);
     roomClient->OnPeerUpdated.AddListener(this, &AvatarManager::UpdateAvatar);
     roomClient->OnPeerRemoved.AddListener(this, &AvatarManager::OnPeerRemoved);
@@ -61,16 +61,13 @@ Avatar* AvatarManager::AvatarOf(const IPeer& peer) const {
 }
 
 void AvatarManager::FollowProperties(IPeer& peer) {
-    const auto asked = std::pair(peer[TemplateKey], peer[NetworkIdKey]);
+    const Request asked{peer[TemplateKey], peer[NetworkIdKey]};
     const auto& templateUuid = asked.first;
     if (Avatar* outdated = AvatarOf(peer); outdated && outdated->TemplateUuid != templateUuid) {
         OnAvatarDestroyed.Raise(*outdated);
         DestroyAvatar(peer);
     }
-    if (!AvatarOf(peer)) {
-        if (const auto last = unmet.find(peer.UUID()); last != unmet.end() && last->second == asked) return;
-        unmet.insert_or_assign(peer.UUID(), asked);  // Until an avatar is made.
-    }
+    if (!AvatarOf(peer) && !unmet[peer.UUID()].Changed(asked)) return;
     const auto id = NetworkId::Parse(asked.second);
     if (!id.Valid() || !templateUuid || Trim(*templateUuid).empty()) return;
 

@@ -4,6 +4,7 @@
 
 #include "vorn/avatars/avatar.h"
 #include "vorn/avatars/catalogues/avatar_catalogue.h"
+#include "vorn/engine/core/data/last_seen.h"
 #include "vorn/rooms/room_client.h"
 #include "vorn/voip/voip_listener.h"
 
@@ -50,6 +51,9 @@ public:
     const Transform* ListeningPoint() const override;
 
 private:
+    /// A peer's template, then its avatar's network id, as its properties give them.
+    using Request = std::pair<std::optional<std::string>, std::optional<std::string>>;
+
     void OnCreate() override;
     void OnFirstFrame() override;
 
@@ -64,9 +68,9 @@ private:
     Ref<Rooms::RoomClient> roomClient;
     Ref<Avatar> localAvatar;
     std::map<std::string, Ref<Avatar>> playerAvatars;  ///< By peer uuid.
-    /// What the peers without an avatar asked for last (template, then network id), so that a request that cannot be
-    /// met is reported once and not tried again while it stands.
-    std::map<std::string, std::pair<std::optional<std::string>, std::optional<std::string>>, std::less<>> unmet;
+    /// What the peers without an avatar asked for last, until an avatar is made, so that a request that cannot be met
+    /// is reported once and not tried again while it stands.
+    std::map<std::string, LastSeen<Request>, std::less<>> unmet;
 };
 
 }  // namespace Vorn::Avatars

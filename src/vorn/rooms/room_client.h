@@ -69,9 +69,6 @@ public:
     RoomClient();
     ~RoomClient() override;
 
-    /// Sets `servers` to one blank TCP definition, as a new client in a scene starts.
-    void UseOneBlankServer() { servers.assign(1, {}); }
-
     IRoom& Room() const;
     IPeer& Me() const;
     bool JoinedRoom() const { return !Room().UUID().empty(); }

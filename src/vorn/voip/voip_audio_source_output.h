@@ -2,7 +2,7 @@
 
 #include "vorn/engine/audio/audio_source.h"
 #include "vorn/engine/core/scene/concurrent_event.h"
-#include "vorn/engine/core/system/main_thread_queue.h"
+#include "vorn/engine/core/system/action_queue.h"
 #include "vorn/engine/webrtc/formats/rtp.h"
 #include "vorn/networking/structures/lock_free_queue.h"
 #include "vorn/voip/audio/audio_format_manager.h"
@@ -63,7 +63,7 @@ private:
     Stats lastFrameStats;
     AudioFormatManager audioFormatManager;
     const std::shared_ptr<RtpQueue> rtps = std::make_shared<RtpQueue>();
-    MainThreadQueue<> mainThreadTasks;
+    ActionQueue<> mainThreadTasks;
     RtpBufferer rtpBufferer{LatencySamples, SyncSamples};
 };
 

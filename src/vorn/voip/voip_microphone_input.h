@@ -2,7 +2,7 @@
 
 #include "vorn/engine/core/scene/component.h"
 #include "vorn/engine/core/scene/concurrent_event.h"
-#include "vorn/engine/core/system/main_thread_queue.h"
+#include "vorn/engine/core/system/action_queue.h"
 #include "vorn/voip/audio/audio_format_manager.h"
 #include "vorn/voip/audio/g722.h"
 #include "vorn/voip/audio/microphone_listener.h"
@@ -68,7 +68,7 @@ private:
     MicrophoneListener microphoneListener;
     G722AudioEncoder audioEncoder;
     AudioFormatManager audioFormatManager;
-    MainThreadQueue<> mainThreadTasks;
+    ActionQueue<> mainThreadTasks;
     std::array<std::int16_t, SAMPLE_BUFFER_LENGTH> pcm{};
     std::array<std::uint8_t, G722AudioEncoder::GetEncodedByteLength(SAMPLE_BUFFER_LENGTH)> encoded{};
     std::atomic<bool> isPaused = false;

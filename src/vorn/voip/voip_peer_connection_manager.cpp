@@ -58,7 +58,7 @@ void VoipPeerConnectionManager::OnCreate() {
 void VoipPeerConnectionManager::OnFirstFrame() {
     context = NetworkScene::Register(*this);
     logger.emplace(context);
-    if (!client) Object().ThrowMissing(typeid(RoomClient), " on it or above it");
+    if (!client) client = Object().RequireInAncestors<RoomClient>();
     client->OnJoinedRoom.AddListener(this, &VoipPeerConnectionManager::OnJoinedRoom);
     client->OnPeerRemoved.AddListener(this, &VoipPeerConnectionManager::OnPeerRemoved);
     client->OnRoomUpdated.AddListener(this, &VoipPeerConnectionManager::UpdateIceServerCollection);
@@ -81,9 +81,7 @@ void VoipPeerConnectionManager::OnFrame() {
 
 void VoipPeerConnectionManager::UpdateIceServerCollection(const IRoom& room) {
     const auto text = room[Rooms::IceServersKey];
-    if (!text || text == prevIceServersString) return;
-    // Noted before reading, so that a bad text is reported once and not at every update that still holds it.
-    prevIceServersString = text;
+    if (!text || !iceServersText.Changed(*text)) return;
     try {
         FromJsonOverwrite(*text, iceServers);
     } catch (const JsonError& error) {

@@ -3,6 +3,7 @@
 #include <deque>
 #include <set>
 
+#include "vorn/engine/core/data/last_seen.h"
 #include "vorn/logging/event_logger.h"
 #include "vorn/rooms/room_client.h"
 #include "vorn/voip/voip_peer_connection.h"
@@ -112,7 +113,7 @@ private:
     std::set<std::string, std::less<>> impersonated;
     std::set<std::string, std::less<>> replaced;
     Messaging::NetworkContext context;
-    std::optional<std::string> prevIceServersString;
+    LastSeen<std::string> iceServersText;
     IceServerDetailsCollection iceServers;
     std::optional<Logging::ContextEventLogger> logger;
 };

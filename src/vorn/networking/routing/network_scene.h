@@ -43,6 +43,14 @@ public:
         return router ? router->Object().FindInSubtree<T>() : nullptr;
     }
 
+    /// As `FindInPeer`, for a collaborator that the peer must hold: throws an error that names what is missing.
+    template <class T>
+    static T& RequireInPeer(const Component& component) {
+        T* found = FindInPeer<T>(component);
+        if (!found) component.Object().ThrowMissing(typeid(T), " in its peer");
+        return *found;
+    }
+
     /// An id made from the name of the component's object, and so the same on every peer. Throws if there is no router,
     /// or if an object that still exists has taken that name on it.
     static NetworkId ObjectIdFromName(const Component& namedObject);

@@ -3,8 +3,7 @@
 namespace Vorn::Networking {
 namespace {
 
-void Post(MainThreadQueue<const AcceptedConnections::Arrive&>& actions,
-          std::shared_ptr<INetworkConnection> connection) {
+void Post(ActionQueue<const AcceptedConnections::Arrive&>& actions, std::shared_ptr<INetworkConnection> connection) {
     actions.Post([connection = std::move(connection)](const AcceptedConnections::Arrive& arrive) mutable {
         arrive(std::move(connection));
     });

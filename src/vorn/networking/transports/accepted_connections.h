@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "vorn/engine/core/system/main_thread_queue.h"
+#include "vorn/engine/core/system/action_queue.h"
 #include "vorn/networking/transports/tcp_server.h"
 
 namespace Vorn::Networking {
@@ -40,7 +40,7 @@ public:
     void PassOnAll() const { actions->RunAll(arrive); }
 
 private:
-    using Actions = MainThreadQueue<const Arrive&>;
+    using Actions = ActionQueue<const Arrive&>;
 
     Arrive arrive;
     std::shared_ptr<Actions> actions = std::make_shared<Actions>();  ///< Shared with the listeners' threads.

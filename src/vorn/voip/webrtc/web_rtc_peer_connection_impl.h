@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vorn/engine/core/system/main_thread_queue.h"
+#include "vorn/engine/core/system/action_queue.h"
 #include "vorn/engine/webrtc/rtc_peer_connection.h"
 #include "vorn/voip/voip_peer_connection.h"
 
@@ -28,7 +28,7 @@ public:
 
 private:
     /// Other threads must not reach the adapter, which may be gone, so an action is given it when it is run.
-    using ActionQueue = MainThreadQueue<WebRtcPeerConnectionImpl&>;
+    using Actions = ActionQueue<WebRtcPeerConnectionImpl&>;
 
     enum class State { Created, SettingUp, Ready, Disposed };
 
@@ -56,7 +56,7 @@ private:
     std::size_t unreadableCandidates = 0;
     Ref<VoipMicrophoneInput> microphone;
     ListenerId microphoneListener{};
-    const std::shared_ptr<ActionQueue> mainThreadActions = std::make_shared<ActionQueue>();
+    const std::shared_ptr<Actions> mainThreadActions = std::make_shared<Actions>();
     std::vector<Implementations::SignallingMessage> messageQueue;
     std::future<std::unique_ptr<RtcPeerConnection>> setupTask;
     std::unique_ptr<RtcPeerConnection> rtcPeerConnection;

@@ -1,7 +1,5 @@
 #include "vorn/engine/webrtc/transport/rtc_thread.h"
 
-#include <utility>
-
 #include <glib-object.h>
 
 #include "vorn/engine/core/system/log.h"
@@ -13,12 +11,6 @@ RtcThread::RtcThread() : thread(&RtcThread::Loop, this) {}
 void RtcThread::Finish() {
     Post([this] { finishing = true; });
     thread.join();
-}
-
-void RtcThread::Post(std::function<void()> task) {
-    const std::scoped_lock lock(mutex);
-    tasks.push_back(std::move(task));
-    if (tasks.size() == 1) g_main_context_wakeup(Context());
 }
 
 void RtcThread::Await(gpointer object) {
@@ -44,21 +36,9 @@ void RtcThread::Loop() {
     g_main_context_push_thread_default(Context());
     while (!IsDone()) {
         g_main_context_iteration(Context(), true);
-        RunTasks();
+        tasks.RunAll();
     }
     g_main_context_pop_thread_default(Context());
-}
-
-void RtcThread::RunTasks() {
-    std::unique_lock lock(mutex);
-    auto due = std::exchange(tasks, {});
-    lock.unlock();
-    for (auto& task : due) Log::Guard(std::exchange(task, nullptr));
-}
-
-bool RtcThread::IsDone() {
-    const std::scoped_lock lock(mutex);
-    return finishing && awaited == 0 && tasks.empty();
 }
 
 void RtcTimer::Start(std::chrono::milliseconds delay) {

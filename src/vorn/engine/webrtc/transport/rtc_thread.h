@@ -2,13 +2,13 @@
 
 #include <chrono>
 #include <functional>
-#include <mutex>
 #include <thread>
-#include <vector>
+#include <utility>
 
 #include <glib.h>
 
 #include "vorn/engine/core/data/c_handle.h"
+#include "vorn/engine/core/system/action_queue.h"
 
 namespace Vorn::Engine {
 
@@ -22,7 +22,7 @@ public:
     void Finish();
 
     /// From any thread. Tasks run in order, never inside another callback; what they throw is logged.
-    void Post(std::function<void()> task);
+    void Post(std::function<void()> task) { tasks.Post(std::move(task)); }
 
     GMainContext* Context() const { return context.get(); }
 
@@ -35,12 +35,11 @@ public:
 
 private:
     void Loop();
-    void RunTasks();
-    bool IsDone();
+    bool IsDone() const { return finishing && awaited == 0 && tasks.Empty(); }
 
     CHandle<GMainContext, g_main_context_unref> context{g_main_context_new()};
-    std::mutex mutex;
-    std::vector<std::function<void()>> tasks;
+    ActionQueue<> tasks{[this] { g_main_context_wakeup(Context()); }};
+    // Only this thread's tasks change them.
     bool finishing = false;
     int awaited = 0;
     std::thread thread;

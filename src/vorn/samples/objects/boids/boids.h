@@ -37,9 +37,6 @@ public:
     std::vector<Ref<SceneObject>> boids;
     bool local = false;  ///< Whether this peer sends the flock's poses.
 
-    /// Makes this copy one that only receives the flock's poses.
-    void MakeRemote() { local = false; }
-
     Messaging::NetworkId Id() const override { return id; }
     void SetId(Messaging::NetworkId value) { id = value; }
 

@@ -26,16 +26,12 @@ Boids& BoidsManager::MakeBoids(const BoidsParams& /*args*/) {
 void BoidsManager::OnPeer(const Rooms::IPeer& peer) {
     if (peer.UUID() == client->Me().UUID()) return;
     const auto announced = peer[PropertyKey];
-    if (!announced) return;
-    std::string& last = announcements[peer.UUID()];
-    if (last == *announced) return;
-    last = *announced;
-    Log::Guard([&] { CopyFlock(peer.UUID(), FromJson<BoidsParams>(last)); });
+    if (!announced || !announcements[peer.UUID()].Changed(*announced)) return;
+    Log::Guard([&] { CopyFlock(peer.UUID(), FromJson<BoidsParams>(*announced)); });
 }
 
 void BoidsManager::OnFirstFrame() {
-    client = NetworkScene::FindInPeer<Rooms::RoomClient>(*this);
-    if (!client) Object().ThrowMissing(typeid(Rooms::RoomClient), " in its peer");
+    client = NetworkScene::RequireInPeer<Rooms::RoomClient>(*this);
 
     const BoidsParams mine{NetworkScene::GenerateUniqueId()};
     if (localBoids) boids[mine.sharedId] = localBoids;

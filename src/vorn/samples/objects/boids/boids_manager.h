@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "vorn/engine/core/data/last_seen.h"
 #include "vorn/rooms/room_client.h"
 #include "vorn/samples/objects/boids/boids.h"
 
@@ -41,7 +42,7 @@ private:
     Ref<Rooms::RoomClient> client;
     std::unordered_map<Messaging::NetworkId, Ref<Boids>> boids;
     std::unordered_map<std::string, Messaging::NetworkId> flockOfPeer;
-    std::unordered_map<std::string, std::string> announcements;  ///< The last read of each peer in the room.
+    std::unordered_map<std::string, LastSeen<std::string>> announcements;  ///< Of each peer in the room.
 };
 
 }  // namespace Vorn::Samples::Boids

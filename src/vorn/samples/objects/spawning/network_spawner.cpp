@@ -21,12 +21,6 @@ void ReportUnspawnable(const std::string& key, const std::exception& error) {
     Log::Error(fmt::format("The room's \"{:.64}\" cannot be spawned. {}", key, error.what()));
 }
 
-NetworkSpawner& RequireSpawner(const Component& caller) {
-    auto* spawner = NetworkScene::FindInPeer<NetworkSpawner>(caller);
-    if (!spawner) caller.Object().ThrowMissing(typeid(NetworkSpawner), " in its peer");
-    return *spawner;
-}
-
 }  // namespace
 
 NetworkSpawner* NetworkSpawner::FindNetworkSpawner(const NetworkScene& scene) {
@@ -34,11 +28,11 @@ NetworkSpawner* NetworkSpawner::FindNetworkSpawner(const NetworkScene& scene) {
 }
 
 SceneObject& NetworkSpawner::Spawn(const Component& caller, const ObjectTemplate& recipe) {
-    return RequireSpawner(caller).Spawn(recipe);
+    return NetworkScene::RequireInPeer<NetworkSpawner>(caller).Spawn(recipe);
 }
 
 SceneObject& NetworkSpawner::SpawnPersistent(const Component& caller, const ObjectTemplate& recipe) {
-    return RequireSpawner(caller).SpawnPersistent(recipe);
+    return NetworkScene::RequireInPeer<NetworkSpawner>(caller).SpawnPersistent(recipe);
 }
 
 SceneObject& NetworkSpawner::Spawn(const ObjectTemplate& recipe) {
@@ -122,8 +116,8 @@ void NetworkSpawner::OnFrame() {
     if (!waitingRecords.empty()) MakeWaitingRecords();
 }
 
-Rooms::RoomClient& NetworkSpawner::RequireRoomClient() const {
-    if (!roomClient) Object().ThrowMissing(typeid(Rooms::RoomClient), " on it or above it");
+Rooms::RoomClient& NetworkSpawner::RequireRoomClient() {
+    if (!roomClient) roomClient = Object().RequireInAncestors<Rooms::RoomClient>();
     return *roomClient;
 }
 
@@ -236,10 +230,9 @@ void NetworkSpawner::ReadChangedRecords(const Rooms::IRoom& room) {
         ++present;
         auto& seen = seenRecords[key];
         seen.update = updates;
-        if (seen.value == value) continue;
-        seen.value = std::move(value);
+        if (!seen.value.Changed(value)) continue;
         waitingRecords.erase(key);
-        ReadRecord(key, seen.value);
+        ReadRecord(key, value);
     }
     // Records that went away are forgotten, so that what is kept is bounded by what the room holds.
     if (seenRecords.size() > present) {

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "vorn/engine/core/data/last_seen.h"
 #include "vorn/logging/event_logger.h"
 #include "vorn/rooms/room_client.h"
 #include "vorn/samples/objects/spawning/spawnable.h"
@@ -33,7 +34,9 @@ public:
     /// How many rooms that were left keep their instances; those of the room left longest ago go first.
     static constexpr std::size_t KeptRooms = 8;
 
-    Ref<Rooms::RoomClient> roomClient;  ///< Unless it is set, the first on this object or an ancestor, at creation.
+    /// Unless it is set, the first on this object or an ancestor: at creation, or if there was none then, when it is
+    /// first needed.
+    Ref<Rooms::RoomClient> roomClient;
     TemplateCatalogue catalogue;
 
     /// How many instances of each template that other peers had this one make may stand at once, since a single room
@@ -90,7 +93,7 @@ private:
 
     /// A record of the room as it was last read, and the update that last saw it.
     struct SeenRecord {
-        std::string value;
+        LastSeen<std::string> value;
         std::uint64_t update = 0;
     };
 
@@ -99,7 +102,7 @@ private:
     void OnFrame() override;
     void OnJoinedRoom(Rooms::IRoom& joined) { FollowRoom(joined); }
 
-    Rooms::RoomClient& RequireRoomClient() const;
+    Rooms::RoomClient& RequireRoomClient();
     Message NewRecord(const ObjectTemplate& recipe) const;
     bool InstantiateRemote(const Message& record);
     bool IsKnown(Messaging::NetworkId id) const;

@@ -17,10 +17,8 @@ void TexturedAvatar::SetTexture(const std::shared_ptr<Texture>& texture) {
 }
 
 void TexturedAvatar::SetTexture(std::string_view id) {
-    if (Trim(id).empty() || id == uuid || id == refused) return;
-    refused = id;
+    if (Trim(id).empty() || id == uuid || !lookedUp.Changed(id)) return;
     cached = Catalogue().Get(id);
-    refused.clear();
     uuid = id;
     OnTextureChanged.Raise(cached);
 

@@ -3,6 +3,7 @@
 #include "vorn/avatars/avatar.h"
 #include "vorn/avatars/avatar_manager.h"
 #include "vorn/avatars/catalogues/avatar_texture_catalogue.h"
+#include "vorn/engine/core/data/last_seen.h"
 
 namespace Vorn::Samples {
 
@@ -46,7 +47,7 @@ private:
 
     Ref<Avatars::Avatar> avatar;
     std::string uuid;
-    std::string refused;  ///< An id that names no texture, reported once and not looked up again while it stands.
+    LastSeen<std::string> lookedUp;  ///< So that an id that names no texture is reported once, while it stands.
     std::shared_ptr<Texture> cached;
 };
 

@@ -1,4 +1,4 @@
-#include "vorn/engine/core/system/main_thread_queue.h"
+#include "vorn/engine/core/system/action_queue.h"
 
 #include <atomic>
 #include <thread>
@@ -19,9 +19,9 @@ struct Runner {
     std::thread::id thread;
 };
 
-TEST(MainThreadQueueTest, ActionsFromOtherThreadsRunOnTheRunnersThreadInTheOrderEachPosted) {
+TEST(ActionQueueTest, ActionsFromOtherThreadsRunOnTheRunnersThreadInTheOrderEachPosted) {
     constexpr int Posts = 2000;
-    MainThreadQueue<Runner&> queue;
+    ActionQueue<Runner&> queue;
     std::atomic<int> finished = 0;
     std::vector<std::thread> posters;
     for (int poster = 0; poster < 2; ++poster) {
@@ -46,9 +46,9 @@ TEST(MainThreadQueueTest, ActionsFromOtherThreadsRunOnTheRunnersThreadInTheOrder
     EXPECT_FALSE(queue.RunOne(runner));
 }
 
-TEST(MainThreadQueueTest, OneThatThrowsIsLoggedAndWhatItPostsWaitsForTheNextRun) {
+TEST(ActionQueueTest, OneThatThrowsIsLoggedAndWhatItPostsWaitsForTheNextRun) {
     LogCapture log;
-    MainThreadQueue<> queue;
+    ActionQueue<> queue;
     std::vector<std::string> ran;
     queue.Post([&] {
         ran.emplace_back("first");
@@ -65,8 +65,8 @@ TEST(MainThreadQueueTest, OneThatThrowsIsLoggedAndWhatItPostsWaitsForTheNextRun)
     EXPECT_THAT(ran, ElementsAre("first", "second", "posted while running"));
 }
 
-TEST(MainThreadQueueTest, ARequestIsDoneOnceItHasRunOrBeenLetGo) {
-    MainThreadQueue<> queue;
+TEST(ActionQueueTest, ARequestIsDoneOnceItHasRunOrBeenLetGo) {
+    ActionQueue<> queue;
     int ran = 0;
     const auto isReady = [](const std::future<void>& future) {
         return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
@@ -86,6 +86,27 @@ TEST(MainThreadQueueTest, ARequestIsDoneOnceItHasRunOrBeenLetGo) {
     EXPECT_NO_THROW(second.get());
     EXPECT_FALSE(queue.RunOne());
     EXPECT_EQ(ran, 1);
+}
+
+TEST(ActionQueueTest, ItWakesItsRunnerOnlyForAnActionThatFindsTheQueueEmpty) {
+    int wakes = 0;
+    ActionQueue<> queue{[&] { ++wakes; }};
+    queue.Post([] {});
+    queue.Post([] {});
+    EXPECT_EQ(wakes, 1);
+
+    EXPECT_TRUE(queue.RunOne());
+    queue.Post([] {});
+    EXPECT_EQ(wakes, 1) << "one still waited";
+
+    queue.RunAll();
+    EXPECT_TRUE(queue.Empty());
+    queue.Post([] {});
+    EXPECT_EQ(wakes, 2);
+
+    queue.Close();
+    queue.Post([] {});
+    EXPECT_EQ(wakes, 2) << "a closed queue lets actions go without waking anyone";
 }
 
 }  // namespace
