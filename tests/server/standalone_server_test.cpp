@@ -523,6 +523,9 @@ TEST_P(FloodTest, AFloodSlowsItsSenderAndCostsTheRoomNoMemberAndNoMessage) {
     EXPECT_FALSE(reader.dropped);
     EXPECT_EQ(log.Count("dropped, since"), 0);
     EXPECT_TRUE(StepUntil([&] { return PostboxOf(host).received.size() == Flood; }));
+    // The flooder is named, once however often it was held back; the host may be too, if a word of its ever tipped
+    // the reader over.
+    EXPECT_THAT(log.Count("held back, since its messages put "), testing::AllOf(testing::Ge(1), testing::Le(2)));
 }
 
 TEST_F(StandaloneServerTest, SwollenRoomsCannotCrowdOthersOutOfTheListing) {

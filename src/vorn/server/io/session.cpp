@@ -153,6 +153,12 @@ void Session::Write(ByteView bytes) {
     if (!behindSince && Backlog() >= SessionTable::HoldingBacklog) {
         behindSince = std::chrono::steady_clock::now();
         ++table.behind;
+        if (Session* cause = table.sender; cause && cause != this && !std::exchange(cause->namedAsCause, true)) {
+            Log::Warning(
+                fmt::format("{}: held back, since its messages put {} {} MiB behind; it is read no faster "
+                            "than its room reads",
+                            cause->Name(), Name(), SessionTable::HoldingBacklog >> 20));
+        }
     }
     if ((table.totalBacklog += bytes.size()) > SessionTable::LongestTotalBacklog) table.DropSlowest();
 }
@@ -194,6 +200,12 @@ void Session::ReadSome() {
     if (error && error != asio::error::would_block) return Close();
     AwaitBytes();
     if (count > 0) Received({table.readBuffer.data(), count});
+}
+
+void Session::Received(ByteView bytes) {
+    table.sender = this;
+    table.service.Receive(*this, bytes);
+    table.sender = nullptr;
 }
 
 void Session::Flush() {

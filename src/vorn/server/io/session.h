@@ -76,6 +76,7 @@ private:
     std::vector<Session*> closed;
     std::vector<std::shared_ptr<Session>> held;  ///< In the order they were held back.
     std::size_t behind = 0;                      ///< How many readers are `HoldingBacklog` behind.
+    Session* sender = nullptr;                   ///< Whose bytes the rules are taking now.
     bool drained = false;                        ///< Whether one of them has caught up since the held were tried.
     std::size_t totalBacklog = 0;
     Bytes readBuffer = Bytes(64 << 10);  ///< One for all, so that an idle connection costs next to nothing.
@@ -111,7 +112,7 @@ protected:
     void Expect(std::chrono::milliseconds limit, std::function<bool()> kept, std::string reason);
     const Deadlines& GetDeadlines() const { return table.deadlines; }
 
-    void Received(ByteView bytes) { table.service.Receive(*this, bytes); }
+    void Received(ByteView bytes);
 
     /// Writes what the socket takes without a wait, and ends the connection.
     void Close();
@@ -139,6 +140,7 @@ private:
     std::chrono::steady_clock::time_point spokeAt = std::chrono::steady_clock::now();  ///< As the sweeps see it.
     bool flushDue = false;
     bool open = true;
+    bool namedAsCause = false;  ///< Whether the log has said that what it sent put a reader behind.
 };
 
 /// A connection that carries each frame as one binary WebSocket message.
