@@ -53,7 +53,9 @@ TEST_F(ProtocolTest, RecordsHaveTheirWireForm) {
     EXPECT_EQ(ToJson(DiscoverRoomsResponse{}), R"({"version":"","rooms":[],"request":{"joincode":""}})");
     EXPECT_EQ(ToJson(PingResponse{}), R"({"sessionId":""})");
     EXPECT_EQ(ToJson(Blob{}), R"({"room":"","uuid":"","blob":""})");
-    EXPECT_EQ(ToJson(Message("Ping", PingRequest{{1, 2}})), R"({"type":"Ping","args":"{\"id\":{\"a\":1,\"b\":2}}"})");
+    EXPECT_EQ(ToJson(Message(Types::Ping, PingRequest{{1, 2}})),
+              R"({"type":"Ping","args":"{\"id\":{\"a\":1,\"b\":2}}"})");
+    static_assert(!std::is_constructible_v<Message, Type<JoinRequest>, PeerInfo>, "a type goes only with its record");
 }
 
 TEST_F(ProtocolTest, ADiscoveredRoomIsReadOnly) {
