@@ -60,7 +60,7 @@ std::size_t FrameSpace(ByteView start, std::size_t needed, std::size_t held) {
     std::size_t space = std::max(needed, held + held / 2);
     if (start.size() < LengthSize) return space;
     const std::int32_t length = Packing::GetInt(start, 0);
-    if (length >= 0 && length <= RoomService::LongestMessage) space = std::min(space, LengthSize + length);
+    if (Networking::IsFrameLength(length, RoomService::LongestFromClient)) space = std::min(space, LengthSize + length);
     return std::max(space, needed);
 }
 
@@ -109,7 +109,7 @@ std::size_t RoomService::ReceiveFrames(Client& client, ByteView stream) {
     std::size_t at = 0;
     while (stream.size() - at >= LengthSize) {
         const std::int32_t length = Packing::GetInt(stream, at);
-        if (length < 0 || length > LongestMessage) {
+        if (!Networking::IsFrameLength(length, LongestFromClient)) {
             Relay(client, stream.subspan(runStart, at - runStart));
             client.Drop(fmt::format("it announced a message of {} bytes", length));
             return stream.size();
@@ -118,7 +118,7 @@ std::size_t RoomService::ReceiveFrames(Client& client, ByteView stream) {
 
         const ByteView message = stream.subspan(at + LengthSize, length);
         const std::size_t frameStart = std::exchange(at, at + LengthSize + length);
-        const Rooms::Route route = Rooms::RouteOf(message, MembersOf(client), &Client::speaker);
+        const Rooms::Route route = Rooms::RouteOf(message, MembersOf(client), &Client::state);
         client.messages += route != Rooms::Route::Unaddressed;
         if (route == Rooms::Route::ToRoom) continue;  // It goes on in one run with its neighbours.
 
@@ -220,7 +220,7 @@ void RoomService::Dispatch(Client& client, const Message& request) {
     } else if (const auto blob = request.As(Types::SetBlob)) {
         SetBlob(client, *blob);
     } else if (const auto ping = BoundedArgs(request, Types::Ping)) {
-        SendTo(client, ping->id, {Types::PingAnswer, Rooms::AnswerPing(client.speaker, *ping, sessionId)});
+        SendTo(client, ping->id, {Types::PingAnswer, Rooms::AnswerPing(client.state, *ping, sessionId)});
     } else {
         Refuse(client, "a request of an unknown type");
     }
@@ -246,7 +246,7 @@ void RoomService::Join(Client& client, const JoinRequest& request) {
         return Reject(client, request, std::string(NoSpaceForRecords));
     }
 
-    if (const auto clash = Rooms::ClashOf(request.peer, client.speaker, room->members, &Client::speaker);
+    if (const auto clash = Rooms::ClashOf(request.peer, client.state, room->members, &Client::state);
         clash != Rooms::Clash::None) {
         Reject(client, request, std::string(Rooms::ReasonOf(clash)));
     } else if (!HasSpace(*room, client, request.peer)) {
@@ -276,13 +276,13 @@ Room* RoomService::LookUpCode(Client& client, const std::string& joincode, bool&
 
 /// A join of one's own room, which may bring a record that the others have not seen.
 void RoomService::Rejoin(Client& client, const PeerInfo& record) {
-    const bool changed = Rooms::ChangesRecord(client.speaker, record);
+    const bool changed = Rooms::ChangesRecord(client.state, record);
     if (changed) SetPeer(client, record);
     SendRoomState(client);
     if (!changed) return;
     std::vector<Client*> others = client.room->members;
     std::erase(others, &client);
-    Send(others, {Types::UpdatePeer, client.speaker.peer});
+    Send(others, {Types::UpdatePeer, client.state.peer});
 }
 
 bool RoomService::HasSpace(const Room& room, const Client& client, const PeerInfo& record) {
@@ -299,7 +299,7 @@ void RoomService::Enter(Client& client, Room& room, const PeerInfo& record) {
     room.members.push_back(&client);
     Log::Info(fmt::format("{} joined room {} ({} there)", client.Name(), LogName(room), room.members.size()));
     SendRoomState(client);
-    Send(room.members, {Types::UpdatePeer, client.speaker.peer});
+    Send(room.members, {Types::UpdatePeer, client.state.peer});
 }
 
 void RoomService::Leave(Client& client, std::string_view how) {
@@ -310,9 +310,9 @@ void RoomService::Leave(Client& client, std::string_view how) {
     if (room->members.empty()) {
         Remove(*room);
     } else {
-        Send(room->members, {Types::RemovedPeer, client.speaker.peer});
+        Send(room->members, {Types::RemovedPeer, client.state.peer});
     }
-    SetPeer(client, PeerInfo{client.speaker.peer.uuid, client.speaker.peer.networkId});
+    SetPeer(client, PeerInfo{client.state.peer.uuid, client.state.peer.networkId});
 }
 
 /// A leaving that the client is told of.
@@ -322,7 +322,7 @@ void RoomService::Dismiss(Client& client, std::string_view how) {
 }
 
 void RoomService::UpdatePeer(Client& client, PeerInfo record) {
-    if (client.room && !Rooms::MaySpeakAs(client.speaker, record)) return Refuse(client, Rooms::NotItsOwnRefusal);
+    if (client.room && !Rooms::MayClaim(client.state, record)) return Refuse(client, Rooms::NotItsOwnRefusal);
     if (client.room && !HasSpace(*client.room, client, record)) {
         return Refuse(client,
                       fmt::format("a record that would take its room's above {} MiB", MostPeerBytesInRoom >> 20));
@@ -331,7 +331,7 @@ void RoomService::UpdatePeer(Client& client, PeerInfo record) {
         return Refuse(client, fmt::format("a peer record that would take {}", RecordsBudget(mostRecordBytes)));
     }
     SetPeer(client, std::move(record));
-    if (client.room) Send(client.room->members, {Types::UpdatePeer, client.speaker.peer});
+    if (client.room) Send(client.room->members, {Types::UpdatePeer, client.state.peer});
 }
 
 void RoomService::UpdateRoom(Client& client, RoomInfo record) {
@@ -367,7 +367,7 @@ void RoomService::DiscoverRooms(Client& client, DiscoverRoomsRequest request) {
 
 void RoomService::GetBlob(Client& client, const Blob& blob) {
     if (Room* room = rooms.FindByUuid(blob.room); room && room->blobs.contains(blob.uuid)) {
-        SendFrame(client, room->blobs.at(blob.uuid), client.speaker.peer.networkId);
+        SendFrame(client, room->blobs.at(blob.uuid), client.state.peer.networkId);
     } else {
         Send(client, {Types::Blob, Blob{blob.room, blob.uuid}});
     }
@@ -398,8 +398,8 @@ void RoomService::Remove(Room& room) {
 }
 
 void RoomService::Refuse(Client& client, std::string_view what) {
-    if (Rooms::CountRefusal(client.speaker)) {
-        const std::uint64_t count = client.speaker.refusals;
+    if (Rooms::CountRefusal(client.state)) {
+        const std::uint64_t count = client.state.refusals;
         Log::Warning(count <= Rooms::RefusalsLoggedEach
                          ? fmt::format("{}: refused {}", client.Name(), what)
                          : fmt::format("{}: refused {}; {} refusals in all, of which only the first {} and each "
@@ -423,13 +423,13 @@ void RoomService::Reject(Client& client, const JoinRequest& request, std::string
 
 void RoomService::SendRoomState(Client& client) {
     const SetRoom state =
-        client.room ? Rooms::RoomState(client.room->info, client.room->members, &Client::speaker) : SetRoom();
+        client.room ? Rooms::RoomState(client.room->info, client.room->members, &Client::state) : SetRoom();
     Send(client, {Types::SetRoom, state});
 }
 
 void RoomService::Send(std::span<Client* const> clients, const Message& answer) {
     std::string frame = FrameOf(answer);
-    for (Client* client : clients) SendFrame(*client, frame, client->speaker.peer.networkId);
+    for (Client* client : clients) SendFrame(*client, frame, client->state.peer.networkId);
 }
 
 void RoomService::Send(Client& client, const Message& answer) {
