@@ -57,8 +57,8 @@ void Announce(Rooms::RoomClient& client, const char* templateUuid) {
     Rooms::Messages::PeerInfo peer{.uuid = Guid::New().ToString(), .networkId = NetworkId::Unique()};
     peer.properties.Set(Avatars::AvatarManager::NetworkIdKey, NetworkId::Unique().ToString());
     peer.properties.Set(Avatars::AvatarManager::TemplateKey, templateUuid);
-    client.ProcessMessage(
-        ReferenceCountedSceneGraphMessage::Rent(ToJson(Rooms::Messages::Message("UpdatePeer", peer))));
+    client.ProcessMessage(ReferenceCountedSceneGraphMessage::Rent(
+        ToJson(Rooms::Messages::Message(Rooms::Messages::Types::UpdatePeer, peer))));
 }
 
 void AddTraffic(Room& room, const Avatar& avatar) {

@@ -43,8 +43,9 @@ public:
     Flooder(const Networking::ConnectionDefinition& server, const Rooms::IRoom& room, double perSecond)
         : socket(Networking::Socket::Connect(Networking::IpEndpoint::Resolve(server.send_to_ip, server.send_to_port),
                                              giveUp)) {
-        Write(Testing::Frame({"Join", JoinRequest{.uuid = room.UUID(),
-                                                  .peer = {Guid::New().ToString(), Messaging::NetworkId::Unique()}}}));
+        Write(Testing::Frame(
+            {Types::Join,
+             JoinRequest{.uuid = room.UUID(), .peer = {Guid::New().ToString(), Messaging::NetworkId::Unique()}}}));
         RoomInfo update;
         update.name = room.Name();
         update.uuid = room.UUID();
@@ -57,7 +58,7 @@ public:
         }
         for (auto& frame : frames) {
             update.properties.Set("SpawnedObject-00000000", Guid::New().ToString());
-            frame = Testing::Frame({"UpdateRoom", update});
+            frame = Testing::Frame({Types::UpdateRoom, update});
         }
         reader = std::thread(&Flooder::Drain, this);
         writer = std::thread(&Flooder::Flood, this, perSecond);

@@ -70,8 +70,8 @@ private:
 class Trial {
 public:
     Trial() {
-        bystander.Send(Framed({"Join", JoinRequest{.uuid = RoomUuid, .peer = {"bystander", BystanderId}}}));
-        joinCode = TakeAnswers().front().Args<SetRoom>().room.joincode;
+        bystander.Send(Framed({Types::Join, JoinRequest{.uuid = RoomUuid, .peer = {"bystander", BystanderId}}}));
+        joinCode = TakeAnswers().front().As(Types::SetRoom).value().room.joincode;
     }
 
     void Play(std::string_view line) {
@@ -95,14 +95,17 @@ public:
         for (auto& client : clients) client.reset();
         std::vector<std::string> others;
         for (const Message& answer : TakeAnswers()) {
-            if (answer.type == "UpdateRoom") {
-                Require(answer.Args<RoomInfo>().uuid == RoomUuid, "a room keeps its uuid");
-            } else if (answer.type != "Ping") {
-                const std::string uuid = answer.Args<PeerInfo>().uuid;
+            if (const auto room = answer.As(Types::UpdateRoom)) {
+                Require(room->uuid == RoomUuid, "a room keeps its uuid");
+            } else if (!answer.Is(Types::PingAnswer)) {
+                const auto update = answer.As(Types::UpdatePeer);
+                const auto removal = answer.As(Types::RemovedPeer);
+                Require(update || removal, "only members leave");
+                const std::string uuid = update ? update->uuid : removal->uuid;
                 Require(uuid != "bystander", "nobody speaks for another");
                 const bool known = std::erase(others, uuid) > 0;
-                if (answer.type == "UpdatePeer") others.push_back(uuid);
-                Require(answer.type == "UpdatePeer" || (answer.type == "RemovedPeer" && known), "only members leave");
+                if (update) others.push_back(uuid);
+                Require(update || known, "only members leave");
             }
         }
         Require(others.empty(), "every leaver is reported");
@@ -111,7 +114,7 @@ public:
     }
 
 private:
-    void Ping() { bystander.Send(Framed({"Ping", PingRequest{BystanderId}})); }
+    void Ping() { bystander.Send(Framed({Types::Ping, PingRequest{BystanderId}})); }
 
     void Wait() {
         Ping();

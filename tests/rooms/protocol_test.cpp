@@ -53,7 +53,9 @@ TEST_F(ProtocolTest, RecordsHaveTheirWireForm) {
     EXPECT_EQ(ToJson(DiscoverRoomsResponse{}), R"({"version":"","rooms":[],"request":{"joincode":""}})");
     EXPECT_EQ(ToJson(PingResponse{}), R"({"sessionId":""})");
     EXPECT_EQ(ToJson(Blob{}), R"({"room":"","uuid":"","blob":""})");
-    EXPECT_EQ(ToJson(Message("Ping", PingRequest{{1, 2}})), R"({"type":"Ping","args":"{\"id\":{\"a\":1,\"b\":2}}"})");
+    EXPECT_EQ(ToJson(Message(Types::Ping, PingRequest{{1, 2}})),
+              R"({"type":"Ping","args":"{\"id\":{\"a\":1,\"b\":2}}"})");
+    static_assert(!std::is_constructible_v<Message, Type<JoinRequest>, PeerInfo>, "a type goes only with its record");
 }
 
 TEST_F(ProtocolTest, ADiscoveredRoomIsReadOnly) {
@@ -66,8 +68,8 @@ TEST_F(ProtocolTest, ADiscoveredRoomIsReadOnly) {
 TEST_F(ProtocolTest, AMessageToTheComponentThatHearsTheServerAtAMembersIdIsRefused) {
     using Rooms::Route;
     const Messaging::NetworkId member{7, 1}, stranger{7, 3};
-    const Rooms::Speaker speakers[] = {{.peer = {"member", member}}};
-    const auto self = [](const Rooms::Speaker& speaker) -> const Rooms::Speaker& { return speaker; };
+    const Rooms::ClientState members[] = {{.peer = {"member", member}}};
+    const auto self = [](const Rooms::ClientState& client) -> const Rooms::ClientState& { return client; };
     const struct {
         Messaging::NetworkId to;
         Messaging::ComponentId component;
@@ -78,12 +80,12 @@ TEST_F(ProtocolTest, AMessageToTheComponentThatHearsTheServerAtAMembersIdIsRefus
                  {stranger, RoomServerComponentId, Route::ToRoom}};
     for (const auto& [to, component, route] : cases) {
         const std::string frame = Frame(to, component, "{}");
-        EXPECT_EQ(Rooms::RouteOf(AsBytes(frame).subspan(4), speakers, self), route) << to.ToString() << component;
+        EXPECT_EQ(Rooms::RouteOf(AsBytes(frame).subspan(4), members, self), route) << to.ToString() << component;
     }
     const std::string frame = Frame(member, RoomServerComponentId, "");
-    EXPECT_EQ(Rooms::RouteOf(AsBytes(frame).subspan(4), std::span<const Rooms::Speaker>(), self), Route::ToRoom)
+    EXPECT_EQ(Rooms::RouteOf(AsBytes(frame).subspan(4), std::span<const Rooms::ClientState>(), self), Route::ToRoom)
         << "a sender in no room is heard by nobody, so it can pass for nobody";
-    EXPECT_EQ(Rooms::RouteOf(AsBytes(frame).subspan(4, 9), speakers, self), Route::Unaddressed);
+    EXPECT_EQ(Rooms::RouteOf(AsBytes(frame).subspan(4, 9), members, self), Route::Unaddressed);
 }
 
 }  // namespace

@@ -70,38 +70,38 @@ protected:
 };
 
 TEST_F(RoomClientTest, ARoomsPeersAreReconciledBeforeTheJoinIsAnnounced) {
-    Answer({"SetRoom", SetRoom{.peers = {Peer("same", {{"k", "1"}}), Peer("changed", {{"k", "1"}, {"kept", "1"}}),
-                                         Peer("gone")}}});
+    Answer({Types::SetRoom, SetRoom{.peers = {Peer("same", {{"k", "1"}}), Peer("changed", {{"k", "1"}, {"kept", "1"}}),
+                                              Peer("gone")}}});
     const auto gone = client.FindPeer("gone")->shared_from_this();
 
     const SetRoom next{.peers = {Peer("new"), Peer(client.Me().UUID(), {{"k", "1"}}), Peer("same", {{"k", "1"}}),
                                  Peer("changed", {{"k", ""}})}};
-    EXPECT_THAT(Answer({"SetRoom", next}),
+    EXPECT_THAT(Answer({Types::SetRoom, next}),
                 ElementsAre("removed gone", "added new", "updated changed", "joined", "room"));
     EXPECT_FALSE(client.Me()["k"]);
     EXPECT_FALSE((*client.FindPeer("changed"))["k"]);
     EXPECT_EQ((*client.FindPeer("changed"))["kept"], "1");
     EXPECT_EQ(gone->UUID(), "gone");
 
-    EXPECT_THROW(Answer({"RemovedPeer", Peer("gone")}), std::out_of_range);
-    EXPECT_THAT(Answer({"Unheard of", Peer("x")}), IsEmpty());
+    EXPECT_THROW(Answer({Types::RemovedPeer, Peer("gone")}), std::out_of_range);
+    EXPECT_THAT(Answer({Type<PeerInfo>{"Unheard of"}, Peer("x")}), IsEmpty());
     EXPECT_EQ(client.Peers().size(), 3U);
 }
 
 TEST_F(RoomClientTest, ChangesTravelAtTheNextFrameOrWithAJoin) {
     client.Me().Set("name", "Ada");
     client.Join("code");
-    EXPECT_THAT(SentInFrame(), ElementsAre("Join"));
-    EXPECT_EQ(tap->requests[0].Args<JoinRequest>().peer.properties["name"], "Ada");
+    EXPECT_THAT(SentInFrame(), ElementsAre(Types::Join.name));
+    EXPECT_EQ(tap->requests[0].As(Types::Join).value().peer.properties["name"], "Ada");
     EXPECT_THAT(events, IsEmpty());
 
     client.Me().Set("name", "Grace");
     client.Room().Set("topic", "ships");
-    EXPECT_THAT(SentInFrame(), ElementsAre("UpdatePeer", "UpdateRoom"));
+    EXPECT_THAT(SentInFrame(), ElementsAre(Types::UpdatePeer.name, Types::UpdateRoom.name));
     EXPECT_THAT(events, ElementsAre("updated " + client.Me().UUID()));
 
     client.Room().Set("topic", "overtaken");
-    EXPECT_THAT(Answer({"UpdateRoom", RoomInfo{}}), ElementsAre("room"));
+    EXPECT_THAT(Answer({Types::UpdateRoom, RoomInfo{}}), ElementsAre("room"));
     EXPECT_THAT(SentInFrame(), IsEmpty());
 
     const IPeer* replayed = nullptr;
@@ -114,7 +114,7 @@ TEST_F(RoomClientTest, SilenceShowsANoticeAndANewSessionLeaves) {
     XR::Notifications::PlayerNotifications::OnNotification().AddListener(
         [&](const auto& each) { shown.push_back(each); });
     EXPECT_THAT(SentInFrame(980ms), IsEmpty());
-    EXPECT_THAT(SentInFrame(1ms), ElementsAre("Ping"));
+    EXPECT_THAT(SentInFrame(1ms), ElementsAre(Types::Ping.name));
     Step(1, 3999ms);
     EXPECT_THAT(shown, IsEmpty());
     Step(2, 1200ms);
@@ -124,8 +124,8 @@ TEST_F(RoomClientTest, SilenceShowsANoticeAndANewSessionLeaves) {
     EXPECT_EQ(shown[0]->Message(), "No Connection (8 seconds ago)");
 
     for (const auto& [session, leaves] : {std::pair{"first", 0U}, {"first", 0U}, {"second", 1U}}) {
-        Answer({"Ping", PingResponse{session}});
-        EXPECT_EQ(SentInFrame(), std::vector<std::string>(leaves, "Leave"));
+        Answer({Types::PingAnswer, PingResponse{session}});
+        EXPECT_EQ(SentInFrame(), std::vector<std::string>(leaves, std::string(Types::Leave.name)));
     }
     EXPECT_TRUE(shown[0]->Deleted());
 }
@@ -136,14 +136,14 @@ TEST_F(RoomClientTest, OnlyTheFirstCallbackWaitsForABlobAndOnlyOnce) {
     client.GetBlob("room", "blob", [&](const std::string& text) { heard += "second " + text; });
     EXPECT_FALSE(client.SetBlob("room", "").empty());
     EXPECT_EQ(tap->requests.size(), 2U);
-    for (int i = 0; i < 2; ++i) Answer({"Blob", Blob{"room", "blob", "text"}});
+    for (int i = 0; i < 2; ++i) Answer({Types::Blob, Blob{"room", "blob", "text"}});
     EXPECT_EQ(heard, "first text");
 }
 
 TEST_F(RoomClientTest, AnotherVersionIsReportedAndItsRoomsStillDelivered) {
     std::size_t count = 0;
     client.OnRoomsDiscovered.AddListener([&](const RoomList& rooms, auto&) { count = rooms.size(); });
-    Answer({"Rooms", DiscoverRoomsResponse{"9", {{}, {}}}});
+    Answer({Types::Rooms, DiscoverRoomsResponse{"9", {{}, {}}}});
     EXPECT_EQ(count, 2U);
     EXPECT_THAT(log.TakeErrors(), ElementsAre("Your version 0.0.4 of Vorn doesn't match the server version 9."));
 }
@@ -151,8 +151,8 @@ TEST_F(RoomClientTest, AnotherVersionIsReportedAndItsRoomsStillDelivered) {
 TEST_F(RoomClientTest, JoinRoomJoinsAWellFormedGuid) {
     for (const char* guid : {"", "nonsense", "{A1FA1CD0F837492F8EE959EDA9BD0220}"})
         client.Object().Add<JoinRoom>().Guid = guid;
-    EXPECT_THAT(SentInFrame(), ElementsAre("Join"));
-    EXPECT_EQ(tap->requests[0].Args<JoinRequest>().uuid, "a1fa1cd0-f837-492f-8ee9-59eda9bd0220");
+    EXPECT_THAT(SentInFrame(), ElementsAre(Types::Join.name));
+    EXPECT_EQ(tap->requests[0].As(Types::Join).value().uuid, "a1fa1cd0-f837-492f-8ee9-59eda9bd0220");
     EXPECT_THAT(log.TakeErrors(), ElementsAre("The Room Guid nonsense is not in the correct format"));
 }
 

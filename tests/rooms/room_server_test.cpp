@@ -73,14 +73,14 @@ TEST_F(RoomServerTest, AClientSpeaksOnlyForItself) {
     RoomInfo defaced = local.AvailableRooms().rooms.at(0);
     defaced.name = "Defaced";
     RawPeer rogue(local.ClientDefinition());
-    rogue.Request({"UpdateRoom", defaced});
+    rogue.Request({Types::UpdateRoom, defaced});
     rogue.Join(victim.Room());
     defaced.uuid = "another room";
-    rogue.Request({"UpdateRoom", defaced});
-    rogue.Request({"UpdatePeer", PeerInfo{"someone else", rogue.record.networkId}});
-    rogue.Request({"Join", JoinRequest{.peer = {"someone else"}}});
-    rogue.Request({"Join", JoinRequest{.peer = {"borrower", victim.Me().NetworkObjectId()}}});
-    rogue.Write(Frame(victim.Me().NetworkObjectId(), 1, ToJson(Message("UpdateRoom", defaced))));
+    rogue.Request({Types::UpdateRoom, defaced});
+    rogue.Request({Types::UpdatePeer, PeerInfo{"someone else", rogue.record.networkId}});
+    rogue.Request({Types::Join, JoinRequest{.peer = {"someone else"}}});
+    rogue.Request({Types::Join, JoinRequest{.peer = {"borrower", victim.Me().NetworkObjectId()}}});
+    rogue.Write(Frame(victim.Me().NetworkObjectId(), 1, ToJson(Message(Types::UpdateRoom, defaced))));
     rogue.Write(Frame(RoomServerObjectId, 1, "{malformed") + std::string(4, '\0'));
     rogue.Write(Frame(Postbox::UsualId, PostboxOf(victim).context.componentId, "done"));
 
@@ -100,9 +100,9 @@ TEST_F(RoomServerTest, APingIsAnsweredToItsIdAndARejoinShowsTheRoomWhatItChanged
     RawPeer rogue(local.ClientDefinition());
     rogue.Join(member.Room());
     const Messaging::NetworkId pinger = Messaging::NetworkId::Unique();
-    rogue.Request({"Ping", PingRequest{pinger}});
-    std::optional<RawPeer::Answer> pong;
-    ASSERT_TRUE(StepUntil([&] { return (pong = rogue.Take("Ping")).has_value(); }));
+    rogue.Request({Types::Ping, PingRequest{pinger}});
+    std::optional<RawPeer::Answer<PingResponse>> pong;
+    ASSERT_TRUE(StepUntil([&] { return (pong = rogue.Take(Types::PingAnswer)).has_value(); }));
     EXPECT_EQ(pong->addressee, pinger);
 
     rogue.record.properties.Set("name", "Ada");
@@ -126,9 +126,10 @@ protected:
         return local->ClientDefinition();
     }
 
-    RawPeer::Answer Await(RawPeer& peer, std::string_view type) {
-        std::optional<RawPeer::Answer> answer;
-        EXPECT_TRUE(StepUntil([&] { return (answer = peer.Take(type)).has_value(); })) << type;
+    template <class Record>
+    RawPeer::Answer<Record> Await(RawPeer& peer, Type<Record> type) {
+        std::optional<RawPeer::Answer<Record>> answer;
+        EXPECT_TRUE(StepUntil([&] { return (answer = peer.Take(type)).has_value(); })) << type.name;
         return answer.value();
     }
 
@@ -140,8 +141,8 @@ INSTANTIATE_TEST_SUITE_P(, BothServersTest, testing::Bool(),
 
 TEST_P(BothServersTest, ARefusedJoinIsAnsweredAtItsIdAndChangesNothing) {
     RawPeer member(Address()), newcomer(Address());
-    member.Request({"Join", JoinRequest{.name = "Room", .peer = member.record}});
-    const std::string room = Await(member, "SetRoom").message.Args<SetRoom>().room.uuid;
+    member.Request({Types::Join, JoinRequest{.name = "Room", .peer = member.record}});
+    const std::string room = Await(member, Types::SetRoom).args.room.uuid;
     const PeerInfo own = member.record;
 
     // Joining its own room again as another peer, or a newcomer under the member's network id, is rejected; the
@@ -149,24 +150,24 @@ TEST_P(BothServersTest, ARefusedJoinIsAnsweredAtItsIdAndChangesNothing) {
     const PeerInfo otherUuid{"another", own.networkId}, otherId{own.uuid, Messaging::NetworkId::Unique()};
     const std::pair<RawPeer*, PeerInfo> joins[] = {{&member, otherUuid}, {&member, otherId}, {&newcomer, otherUuid}};
     for (const auto& [joiner, record] : joins) {
-        joiner->Request({"Join", JoinRequest{.uuid = room, .peer = record}});
-        const RawPeer::Answer rejected = Await(*joiner, "Rejected");
+        joiner->Request({Types::Join, JoinRequest{.uuid = room, .peer = record}});
+        const auto rejected = Await(*joiner, Types::Rejected);
         EXPECT_EQ(rejected.addressee, record.networkId);
-        EXPECT_EQ(rejected.message.Args<RejectedArgs>().joinArgs.peer, record);
+        EXPECT_EQ(rejected.args.joinArgs.peer, record);
     }
     EXPECT_EQ(log.Count("refused a join: "), 3);
     EXPECT_EQ(log.Count("A member can join its own room again only under its own uuid and network id."), 2);
 
     // A ping's answer goes to the ping's id, and every other answer still to the member's record.
     const Messaging::NetworkId pinger = Messaging::NetworkId::Unique();
-    member.Request({"Ping", PingRequest{pinger}});
-    member.Request({"DiscoverRooms", DiscoverRoomsRequest{}});
-    EXPECT_EQ(Await(member, "Ping").addressee, pinger);
-    EXPECT_EQ(Await(member, "Rooms").addressee, own.networkId);
+    member.Request({Types::Ping, PingRequest{pinger}});
+    member.Request({Types::DiscoverRooms, DiscoverRoomsRequest{}});
+    EXPECT_EQ(Await(member, Types::PingAnswer).addressee, pinger);
+    EXPECT_EQ(Await(member, Types::Rooms).addressee, own.networkId);
 
     // The room holds the member as it was.
-    newcomer.Request({"Join", JoinRequest{.uuid = room, .peer = newcomer.record}});
-    const SetRoom state = Await(newcomer, "SetRoom").message.Args<SetRoom>();
+    newcomer.Request({Types::Join, JoinRequest{.uuid = room, .peer = newcomer.record}});
+    const SetRoom state = Await(newcomer, Types::SetRoom).args;
     ASSERT_EQ(state.peers.size(), 2U);
     EXPECT_TRUE(state.peers[0] == own);
 }

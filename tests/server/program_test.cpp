@@ -14,6 +14,7 @@ namespace Vorn::Testing {
 namespace {
 
 using Rooms::RoomClient;
+using namespace Rooms::Messages;
 using testing::HasSubstr;
 using namespace std::string_literals;
 
@@ -54,7 +55,7 @@ TEST_F(ServerProgramTest, AnOutputThatNobodyReadsHoldsUpNoRoom) {
     std::list<RawPeer> strangers;
     for (int i = 0; i < 150; ++i) {
         std::string requests;
-        for (int j = 0; j < 20; ++j) requests += Frame({"Unknown", Rooms::Messages::PingRequest{}});
+        for (int j = 0; j < 20; ++j) requests += Frame({Type<PingRequest>{"Unknown"}, PingRequest{}});
         strangers.emplace_back(address).Write(requests);
     }
     for (int round = 0; round < 3; ++round) Settle({&host, &guest});
@@ -66,7 +67,7 @@ TEST_F(ServerProgramTest, AnOutputThatNobodyReadsHoldsUpNoRoom) {
 TEST_F(ServerProgramTest, NamesCannotTurnALogLineAround) {
     Launch();
     RawPeer peer(address);
-    peer.Request({"Join", Rooms::Messages::JoinRequest{.name = "\u202Eevil\u2066\u200B", .peer = peer.record}});
+    peer.Request({Types::Join, JoinRequest{.name = "\u202Eevil\u2066\u200B", .peer = peer.record}});
     EXPECT_EQ(program->AwaitLine(" joined room \""), "\uFFFDevil\uFFFD\uFFFD\" (1 there)");
 }
 
@@ -74,7 +75,7 @@ TEST_F(ServerProgramTest, ARoomWithoutANameIsLoggedByItsUuidAndCode) {
     Launch();
     RawPeer peer(address);
     const std::string uuid = Guid::New().ToString();
-    peer.Request({"Join", Rooms::Messages::JoinRequest{.uuid = uuid, .peer = peer.record}});
+    peer.Request({Types::Join, JoinRequest{.uuid = uuid, .peer = peer.record}});
     EXPECT_THAT(program->AwaitLine(" joined room "),
                 testing::MatchesRegex(uuid + R"( \(code [a-z0-9]{6}\) \(1 there\))"));
 }
@@ -201,8 +202,8 @@ TEST_F(ServerProgramTest, AnnouncedLengthsTakeNoMemoryAndRunningOutCostsOnlyTheC
     std::list<RawPeer> announcers;
     for (int i = 0; i < 40; ++i) {
         RawPeer& announcer = announcers.emplace_back(address);
-        announcer.Write(Frame({"Ping", Rooms::Messages::PingRequest{announcer.record.networkId}}) + "\0\0\0\1hello"s);
-        ASSERT_TRUE(WaitUntil([&] { return announcer.Take("Ping").has_value(); })) << program->Output();
+        announcer.Write(Frame({Types::Ping, PingRequest{announcer.record.networkId}}) + "\0\0\0\1hello"s);
+        ASSERT_TRUE(WaitUntil([&] { return announcer.Take(Types::PingAnswer).has_value(); })) << program->Output();
     }
     EXPECT_EQ(CountOf(program->Output(), "dropped"), 0) << program->Output();
 

@@ -54,10 +54,11 @@ protected:
         return blob.value();
     }
 
-    Message Await(RawPeer& peer, std::string_view type) {
-        std::optional<RawPeer::Answer> answer;
+    template <class Record>
+    Record Await(RawPeer& peer, Type<Record> type) {
+        std::optional<RawPeer::Answer<Record>> answer;
         EXPECT_TRUE(StepUntil([&] { return (answer = peer.Take(type)).has_value(); }));
-        return answer.value().message;
+        return answer.value().args;
     }
 
     /// Waits until the server has handled all that `rogue`, which is in the room of `witness`, has written.
@@ -187,17 +188,18 @@ TEST_F(StandaloneServerTest, AConnectionSpeaksOnlyForItself) {
 
     // Outside the room, the rogue can neither change it nor join as the victim, nor under the victim's network id.
     RawPeer rogue(TcpAddress());
-    rogue.Request({"UpdateRoom", defaced});
-    rogue.Request({"Join", JoinRequest{.uuid = victim.Room().UUID(), .peer = victimRecord}});
-    rogue.Request({"Join", JoinRequest{.uuid = victim.Room().UUID(), .peer = {"borrower", victimRecord.networkId}}});
+    rogue.Request({Types::UpdateRoom, defaced});
+    rogue.Request({Types::Join, JoinRequest{.uuid = victim.Room().UUID(), .peer = victimRecord}});
+    rogue.Request(
+        {Types::Join, JoinRequest{.uuid = victim.Room().UUID(), .peer = {"borrower", victimRecord.networkId}}});
 
     // Inside, it can change no other room, take no other record, and send nothing that passes for the server's.
     rogue.Join(victim.Room());
     defaced.uuid = "another room";
-    rogue.Request({"UpdateRoom", defaced});
-    rogue.Request({"UpdatePeer", PeerInfo{"someone else", rogue.record.networkId}});
-    rogue.Request({"UpdatePeer", PeerInfo{rogue.record.uuid, victimRecord.networkId}});
-    rogue.Write(Frame(victimRecord.networkId, RoomServerComponentId, ToJson(Message("UpdateRoom", defaced))));
+    rogue.Request({Types::UpdateRoom, defaced});
+    rogue.Request({Types::UpdatePeer, PeerInfo{"someone else", rogue.record.networkId}});
+    rogue.Request({Types::UpdatePeer, PeerInfo{rogue.record.uuid, victimRecord.networkId}});
+    rogue.Write(Frame(victimRecord.networkId, RoomServerComponentId, ToJson(Message(Types::UpdateRoom, defaced))));
     Witness(rogue, victim);
     EXPECT_EQ(victim.Room().Name(), "Intact");
     EXPECT_EQ(victim.Peers().size(), 1U);
@@ -205,7 +207,7 @@ TEST_F(StandaloneServerTest, AConnectionSpeaksOnlyForItself) {
     EXPECT_EQ(log.Count("A peer with that network id is already in the room."), 1);
 
     // Leaving in the victim's name takes out only the rogue.
-    rogue.Request({"Leave", LeaveRequest{victimRecord}});
+    rogue.Request({Types::Leave, LeaveRequest{victimRecord}});
     ASSERT_TRUE(StepUntil([&] { return victim.Peers().empty(); }));
     EXPECT_TRUE(victim.JoinedRoom());
 }
@@ -215,12 +217,12 @@ TEST_F(StandaloneServerTest, AnUnknownUuidWithAKnownCodeJoinsThatCodesRoom) {
     CreateRoom(host);
     RawPeer guest(TcpAddress());
     const JoinRequest join{.uuid = Guid::New().ToString(), .joincode = host.Room().JoinCode(), .peer = guest.record};
-    guest.Request({"Join", join});
-    EXPECT_EQ(Await(guest, "SetRoom").Args<SetRoom>().room.uuid, host.Room().UUID());
+    guest.Request({Types::Join, join});
+    EXPECT_EQ(Await(guest, Types::SetRoom).room.uuid, host.Room().UUID());
 
     // With a wrong code, the same uuid is rejected rather than made a room of.
-    guest.Request({"Join", JoinRequest{.uuid = join.uuid, .joincode = "wrong", .peer = guest.record}});
-    EXPECT_EQ(Await(guest, "Rejected").Args<RejectedArgs>().joinArgs.joincode, "wrong");
+    guest.Request({Types::Join, JoinRequest{.uuid = join.uuid, .joincode = "wrong", .peer = guest.record}});
+    EXPECT_EQ(Await(guest, Types::Rejected).joinArgs.joincode, "wrong");
 }
 
 TEST_F(StandaloneServerTest, ARejoinThatChangesTheRecordShowsTheRestOfTheRoom) {
@@ -228,12 +230,12 @@ TEST_F(StandaloneServerTest, ARejoinThatChangesTheRecordShowsTheRestOfTheRoom) {
     CreateRoom(host);
     RawPeer guest(TcpAddress());
     guest.Join(host.Room());
-    Await(guest, "SetRoom");
+    Await(guest, Types::SetRoom);
 
     // Joining again with a name, the guest is shown the room with its new record, and so is the host.
     guest.record.properties.Set("name", "Ada");
     guest.Join(host.Room());
-    EXPECT_TRUE(Await(guest, "SetRoom").Args<SetRoom>().peers.back() == guest.record);
+    EXPECT_TRUE(Await(guest, Types::SetRoom).peers.back() == guest.record);
     Witness(guest, host);
     EXPECT_EQ((*host.FindPeer(guest.record.uuid))["name"], "Ada");
 }
@@ -251,9 +253,10 @@ TEST_F(StandaloneServerTest, BadRequestsAndOversizedRecordsAreRefused) {
     RoomInfo fatRoom;
     fatRoom.uuid = witness.Room().UUID();
     fatRoom.properties = fatPeer.properties;
-    for (const std::string& request : {""s, "\xFF"s, std::string(10'000, '['), R"({"type":"Join","args":"[]"})"s,
-                                       ToJson(Message("UpdatePeer", fatPeer)), ToJson(Message("UpdateRoom", fatRoom)),
-                                       ToJson(Message("Join", JoinRequest{.peer = fatPeer}))}) {
+    for (const std::string& request :
+         {""s, "\xFF"s, std::string(10'000, '['), R"({"type":"Join","args":"[]"})"s,
+          ToJson(Message(Types::UpdatePeer, fatPeer)), ToJson(Message(Types::UpdateRoom, fatRoom)),
+          ToJson(Message(Types::Join, JoinRequest{.peer = fatPeer}))}) {
         rogue.Write(Frame(RoomServerObjectId, RoomServerComponentId, request) + "\0\0\0\0\3\0\0\0abc"s);
     }
     Witness(rogue, witness);
@@ -262,7 +265,7 @@ TEST_F(StandaloneServerTest, BadRequestsAndOversizedRecordsAreRefused) {
 
     // Blobs of 13 MiB pass the budget of a room's blobs only at the fifth uuid: one that replaces another adds nothing.
     for (const char* uuid : {"1", "2", "3", "4", "4", "5"}) {
-        rogue.Request({"SetBlob", Blob{witness.Room().UUID(), uuid, std::string(13 << 20, 'x')}});
+        rogue.Request({Types::SetBlob, Blob{witness.Room().UUID(), uuid, std::string(13 << 20, 'x')}});
         Witness(rogue, witness);
     }
     EXPECT_EQ(log.Count(": refused a blob"), 1);
@@ -295,9 +298,9 @@ TEST_F(StandaloneServerTest, PastTheBudgetOfAllUnfinishedMessagesTheStalledGoAnd
     std::list<RawPeer> stalled;
     for (int i = 0; i < 8; ++i) {
         RawPeer& stranger = stalled.emplace_back(TcpAddress());
-        stranger.Write(Frame({"Ping", PingRequest{stranger.record.networkId}}) + "\0\0\0\1"s +
+        stranger.Write(Frame({Types::Ping, PingRequest{stranger.record.networkId}}) + "\0\0\0\1"s +
                        std::string(60 << 10, 's'));
-        Await(stranger, "Ping");
+        Await(stranger, Types::PingAnswer);
     }
     // A member's message of 800 KiB, coming as fast as the server reads it, passes the budget: the first five strangers
     // make way for it, the longest stalled first.
@@ -412,7 +415,7 @@ TEST_F(StandaloneServerTest, EmptyFramesAreNoMessageAndAConnectionSilentInNoRoom
     RawPeer empty(TcpAddress()), tooShort(TcpAddress()), pinger(TcpAddress());
     empty.Write("\0\0\0\0\0\0\0\0"s);
     tooShort.Write("\1\0\0\0x"s);
-    pinger.Request({"Ping", PingRequest{pinger.record.networkId}});
+    pinger.Request({Types::Ping, PingRequest{pinger.record.networkId}});
     EXPECT_TRUE(StepUntil([&] { return log.Count("sent no whole message in time") == 2; }));
 
     // One that pinged once and joined no room is closed once it has been silent for the silence limit, with one line
@@ -453,7 +456,7 @@ public:
     PacedReader(const Networking::ConnectionDefinition& server, const IRoom& room)
         : socket(Networking::Socket::Connect(Networking::IpEndpoint::Resolve(server.send_to_ip, server.send_to_port),
                                              giveUp)) {
-        const std::string join = Frame({"Join", JoinRequest{.uuid = room.UUID(), .peer = {"paced", {3, 4}}}});
+        const std::string join = Frame({Types::Join, JoinRequest{.uuid = room.UUID(), .peer = {"paced", {3, 4}}}});
         const iovec piece{const_cast<char*>(join.data()), join.size()};
         socket.Send({&piece, 1}, giveUp);
         reader = std::jthread([this] { Read(); });
@@ -536,7 +539,7 @@ TEST_F(StandaloneServerTest, SwollenRoomsCannotCrowdOthersOutOfTheListing) {
     const std::string swollen(160'000, '\1');  // Six times as long in JSON.
     std::list<RawPeer> rogues;
     for (int i = 0; i < 6; ++i) {
-        rogues.emplace_back(TcpAddress()).Request({"Join", JoinRequest{.name = swollen, .publish = true}});
+        rogues.emplace_back(TcpAddress()).Request({Types::Join, JoinRequest{.name = swollen, .publish = true}});
     }
     ASSERT_TRUE(StepUntil([&] { return log.Count(" joined room ") == 7; }));
     const auto names = Discover(host);
@@ -554,7 +557,7 @@ TEST_F(StandaloneServerTest, SwollenPeersAreBoundedTogetherAndKeepNobodyOut) {
         RawPeer& rogue = rogues.emplace_back(TcpAddress());
         rogue.Join(host.Room());
         rogue.record.properties.Set("fat", std::string(1'048'300, 'x'));  // Four leave some 400 bytes.
-        rogue.Request({"UpdatePeer", rogue.record});
+        rogue.Request({Types::UpdatePeer, rogue.record});
         Witness(rogue, host);
     }
     EXPECT_EQ(log.Count("above 4 MiB"), 1);
@@ -614,14 +617,14 @@ TEST_F(StandaloneServerTest, TheRecordsOfAllRoomsHaveOneBudgetThatARoomGivesBack
     const auto makeRoom = [&] {
         RawPeer& rogue = rogues.emplace_back(TcpAddress());
         rogue.record.properties.Set("fat", fat);
-        rogue.Request({"Join", JoinRequest{.name = "Swollen", .peer = rogue.record}});
+        rogue.Request({Types::Join, JoinRequest{.name = "Swollen", .peer = rogue.record}});
         return &rogue;
     };
     const auto swell = [&](RawPeer& rogue) {
-        RoomInfo room = Await(rogue, "SetRoom").Args<SetRoom>().room;
+        RoomInfo room = Await(rogue, Types::SetRoom).room;
         room.properties.Set("fat", fat);
-        rogue.Request({"UpdateRoom", room});
-        return Await(rogue, "UpdateRoom").Args<RoomInfo>();
+        rogue.Request({Types::UpdateRoom, room});
+        return Await(rogue, Types::UpdateRoom);
     };
     RawPeer* first = makeRoom();
     EXPECT_TRUE(swell(*first)["fat"]);
@@ -630,15 +633,14 @@ TEST_F(StandaloneServerTest, TheRecordsOfAllRoomsHaveOneBudgetThatARoomGivesBack
     EXPECT_EQ(log.Count("refused a room record that would take those of all rooms above 3 MiB"), 1);
     // The third's peer record is rejected as it joins.
     RawPeer* third = makeRoom();
-    EXPECT_EQ(Await(*third, "Rejected").Args<RejectedArgs>().reason,
-              "The server has no space for more records that large.");
+    EXPECT_EQ(Await(*third, Types::Rejected).reason, "The server has no space for more records that large.");
 
     // An ordinary record still gets in, and once the first room has gone the third joins.
     Join(AddClient(), witness);
-    first->Request({"Leave", LeaveRequest{first->record}});
-    EXPECT_FALSE(Await(*first, "SetRoom").Args<SetRoom>().room.uuid.size());
-    third->Request({"Join", JoinRequest{.name = "Swollen", .peer = third->record}});
-    EXPECT_TRUE(Await(*third, "SetRoom").Args<SetRoom>().peers.at(0) == third->record);
+    first->Request({Types::Leave, LeaveRequest{first->record}});
+    EXPECT_FALSE(Await(*first, Types::SetRoom).room.uuid.size());
+    third->Request({Types::Join, JoinRequest{.name = "Swollen", .peer = third->record}});
+    EXPECT_TRUE(Await(*third, Types::SetRoom).peers.at(0) == third->record);
 }
 
 TEST_F(StandaloneServerTest, AConnectionThatKeepsBreakingTheRulesIsDroppedAfterAFewLines) {
@@ -648,7 +650,7 @@ TEST_F(StandaloneServerTest, AConnectionThatKeepsBreakingTheRulesIsDroppedAfterA
     rogue.Join(witness.Room());
     Witness(rogue, witness);
     std::string requests;
-    for (int i = 0; i < 200; ++i) requests += Frame({"Unknown", PingRequest{}});
+    for (int i = 0; i < 200; ++i) requests += Frame({Type<PingRequest>{"Unknown"}, PingRequest{}});
     rogue.Write(requests);
     ASSERT_TRUE(StepUntil([&] { return witness.Peers().empty(); }));
     // The first eight refusals each, then the sixteenth and the thirty-second; at the fiftieth it goes.
@@ -663,8 +665,8 @@ TEST_F(StandaloneServerTest, WrongJoinCodesFromOneAddressAreLimitedAndTheProbing
     const std::string code = host.Room().JoinCode();
     RawPeer guesser(TcpAddress());
     const auto lookUp = [&](const std::string& joincode) {
-        guesser.Request({"DiscoverRooms", DiscoverRoomsRequest{joincode}});
-        return Await(guesser, "Rooms").Args<DiscoverRoomsResponse>().rooms.size();
+        guesser.Request({Types::DiscoverRooms, DiscoverRoomsRequest{joincode}});
+        return Await(guesser, Types::Rooms).rooms.size();
     };
     // Someone who mistypes the code a few times finds the room.
     for (const char* wrong : {"22222a", "22222b", "22222c"}) EXPECT_EQ(lookUp(wrong), 0U);
@@ -675,13 +677,12 @@ TEST_F(StandaloneServerTest, WrongJoinCodesFromOneAddressAreLimitedAndTheProbing
     // by join, and the probing is logged once.
     for (int i = 0; i < 7; ++i) EXPECT_EQ(lookUp(fmt::format("33333{}", i)), 0U);
     EXPECT_EQ(lookUp(code), 0U);
-    guesser.Request({"Join", JoinRequest{.joincode = code, .peer = guesser.record}});
-    EXPECT_THAT(Await(guesser, "Rejected").Args<RejectedArgs>().reason,
-                testing::HasSubstr("Too many wrong join codes"));
+    guesser.Request({Types::Join, JoinRequest{.joincode = code, .peer = guesser.record}});
+    EXPECT_THAT(Await(guesser, Types::Rejected).reason, testing::HasSubstr("Too many wrong join codes"));
     EXPECT_EQ(log.Count("10 wrong join codes in a row have come from its address"), 1);
     // A room's uuid is no code, and still leads to it.
     guesser.Join(host.Room());
-    EXPECT_EQ(Await(guesser, "SetRoom").Args<SetRoom>().room.uuid, host.Room().UUID());
+    EXPECT_EQ(Await(guesser, Types::SetRoom).room.uuid, host.Room().UUID());
 }
 
 }  // namespace

@@ -80,34 +80,34 @@ void RoomClient::Join(const Guid& guid) {
 void RoomClient::QueueJoin(JoinRequest request) {
     actions.emplace_back([this, request = std::move(request)]() mutable {
         request.peer = me->info;
-        SendToServer({"Join", request});
+        SendToServer({Types::Join, request});
         me->info.properties.IsUpdated();  // The changes so far have gone with the request.
     });
 }
 
 void RoomClient::Leave() {
-    actions.emplace_back([this] { SendToServer({"Leave", LeaveRequest{me->info}}); });
+    actions.emplace_back([this] { SendToServer({Types::Leave, LeaveRequest{me->info}}); });
 }
 
 void RoomClient::DiscoverRooms(std::string joincode) {
-    SendToServer({"DiscoverRooms", DiscoverRoomsRequest{std::move(joincode)}});
+    SendToServer({Types::DiscoverRooms, DiscoverRoomsRequest{std::move(joincode)}});
 }
 
 void RoomClient::GetBlob(std::string room, std::string uuid, std::function<void(const std::string&)> callback) {
     const Blob request{.room = std::move(room), .uuid = std::move(uuid)};
     blobCallbacks.emplace(request.GetKey(), std::move(callback));
-    SendToServer({"GetBlob", request});
+    SendToServer({Types::GetBlob, request});
 }
 
 std::string RoomClient::SetBlob(std::string room, std::string blob) {
     const Blob request{std::move(room), Guid::New().ToString(), std::move(blob)};
-    if (!request.blob.empty()) SendToServer({"SetBlob", request});
+    if (!request.blob.empty()) SendToServer({Types::SetBlob, request});
     return request.uuid;
 }
 
 void RoomClient::Ping() {
     pingSent = Time::Real();
-    SendToServer({"Ping", PingRequest{context.networkObject->Id()}});
+    SendToServer({Types::Ping, PingRequest{context.networkObject->Id()}});
 }
 
 void RoomClient::Connect(const Networking::ConnectionDefinition& connection) {
@@ -144,10 +144,10 @@ void RoomClient::OnDestroy() {
 
 void RoomClient::SendChangedProperties() {
     if (me->info.properties.IsUpdated()) {
-        SendToServer({"UpdatePeer", me->info});
+        SendToServer({Types::UpdatePeer, me->info});
         OnPeerUpdated.Raise(*me);
     }
-    if (room->properties.IsUpdated()) SendToServer({"UpdateRoom", static_cast<const RoomInfo&>(*room)});
+    if (room->properties.IsUpdated()) SendToServer({Types::UpdateRoom, *room});
 }
 
 void RoomClient::WatchHeartbeat() {
@@ -173,24 +173,24 @@ void RoomClient::ReportLostServers() {
 void RoomClient::ProcessMessage(const Messaging::ReferenceCountedSceneGraphMessage& message) {
     const auto answer = message.FromJson<Message>();
     answered = true;
-    if (answer.type == "SetRoom") {
-        EnterRoom(answer.Args<SetRoom>());
-    } else if (answer.type == "Rejected") {
-        const auto [reason, request] = answer.Args<RejectedArgs>();
+    if (auto state = answer.As(Types::SetRoom)) {
+        EnterRoom(std::move(*state));
+    } else if (const auto rejection = answer.As(Types::Rejected)) {
+        const auto& [reason, request] = *rejection;
         OnJoinRejected.Raise({reason, request.uuid, request.joincode, request.name, request.publish});
-    } else if (answer.type == "UpdateRoom") {
-        room->Update(answer.Args<RoomInfo>());
+    } else if (auto roomRecord = answer.As(Types::UpdateRoom)) {
+        room->Update(std::move(*roomRecord));
         OnRoomUpdated.Raise(*room);
-    } else if (answer.type == "UpdatePeer") {
-        UpdatePeer(answer.Args<PeerInfo>());
-    } else if (answer.type == "RemovedPeer") {
-        RemovePeer(answer.Args<PeerInfo>().uuid);
-    } else if (answer.type == "Rooms") {
-        ReportRooms(answer.Args<DiscoverRoomsResponse>());
-    } else if (answer.type == "Blob") {
-        DeliverBlob(answer.Args<Blob>());
-    } else if (answer.type == "Ping") {
-        NoteHeartbeat(answer.Args<PingResponse>());
+    } else if (auto peerRecord = answer.As(Types::UpdatePeer)) {
+        UpdatePeer(std::move(*peerRecord));
+    } else if (const auto leaver = answer.As(Types::RemovedPeer)) {
+        RemovePeer(leaver->uuid);
+    } else if (auto listing = answer.As(Types::Rooms)) {
+        ReportRooms(std::move(*listing));
+    } else if (const auto blob = answer.As(Types::Blob)) {
+        DeliverBlob(*blob);
+    } else if (const auto pong = answer.As(Types::PingAnswer)) {
+        NoteHeartbeat(*pong);
     }
 }
 

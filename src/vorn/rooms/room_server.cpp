@@ -11,17 +11,17 @@ using Messaging::ReferenceCountedSceneGraphMessage;
 }  // namespace
 
 void RoomServer::LogRefusal(Client& client, std::string_view what) {
-    if (!CountRefusal(client.speaker)) return;
+    if (!CountRefusal(client.state)) return;
     std::string line = "The room server refused " + std::string(what);
     if (!line.ends_with('.')) line += '.';
-    if (client.speaker.refusals > RefusalsLoggedEach) {
-        line += " It has refused that client " + std::to_string(client.speaker.refusals) + " times.";
+    if (client.state.refusals > RefusalsLoggedEach) {
+        line += " It has refused that client " + std::to_string(client.state.refusals) + " times.";
     }
     Log::Warning(line);
 }
 
 void RoomServer::Send(const Client& client, const Message& answer) {
-    SendTo(client, client.speaker.peer.networkId, answer);
+    SendTo(client, client.state.peer.networkId, answer);
 }
 
 void RoomServer::SendTo(const Client& client, Messaging::NetworkId addressee, const Message& answer) {
@@ -65,7 +65,7 @@ void RoomServer::OnDestroy() {
 
 void RoomServer::Drain(Client& client) {
     while (auto buffer = client.connection->Receive()) {
-        switch (RouteOf(buffer->Data(), MembersOf(client), &Client::speaker)) {
+        switch (RouteOf(buffer->Data(), MembersOf(client), &Client::state)) {
             case Route::ToServer:
                 Log::Guard(
                     [&] { HandleRequest(client, ReferenceCountedSceneGraphMessage(buffer).FromJson<Message>()); });
@@ -84,59 +84,58 @@ void RoomServer::Relay(const Client& sender, const Networking::MessageHandle& me
 }
 
 void RoomServer::HandleRequest(Client& client, const Message& request) {
-    if (request.type == "Join") {
-        Join(client, request.Args<JoinRequest>());
-    } else if (request.type == "UpdatePeer") {
-        UpdatePeer(client, request.Args<PeerInfo>());
-    } else if (request.type == "UpdateRoom") {
-        UpdateRoom(client, request.Args<RoomInfo>());
-    } else if (request.type == "RequestRooms" || request.type == "DiscoverRooms") {
+    if (const auto join = request.As(Types::Join)) {
+        Join(client, *join);
+    } else if (auto peerRecord = request.As(Types::UpdatePeer)) {
+        UpdatePeer(client, std::move(*peerRecord));
+    } else if (auto roomRecord = request.As(Types::UpdateRoom)) {
+        UpdateRoom(client, std::move(*roomRecord));
+    } else if (request.Is(Types::RequestRooms) || request.Is(Types::DiscoverRooms)) {
         DiscoverRoomsResponse response = AvailableRooms();
-        if (request.type == "DiscoverRooms") response.request = request.Args<DiscoverRoomsRequest>();
-        Send(client, {"Rooms", response});
-    } else if (request.type == "Ping") {
-        const auto ping = request.Args<PingRequest>();
-        SendTo(client, ping.id, {"Ping", AnswerPing(client.speaker, ping, "sampleroom")});
+        if (auto discovery = request.As(Types::DiscoverRooms)) response.request = std::move(*discovery);
+        Send(client, {Types::Rooms, response});
+    } else if (const auto ping = request.As(Types::Ping)) {
+        SendTo(client, ping->id, {Types::PingAnswer, AnswerPing(client.state, *ping, "sampleroom")});
     }
 }
 
 void RoomServer::UpdatePeer(Client& client, PeerInfo record) {
-    if (HasJoined(client) && !MaySpeakAs(client.speaker, record)) return LogRefusal(client, NotItsOwnRefusal);
-    Keep(client.speaker, std::move(record));
-    if (HasJoined(client)) SendToRoom({"UpdatePeer", client.speaker.peer});
+    if (HasJoined(client) && !MayClaim(client.state, record)) return LogRefusal(client, NotItsOwnRefusal);
+    Keep(client.state, std::move(record));
+    if (HasJoined(client)) SendToRoom({Types::UpdatePeer, client.state.peer});
 }
 
 void RoomServer::Join(Client& client, const JoinRequest& request) {
-    if (const Clash clash = ClashOf(request.peer, client.speaker, members, &Client::speaker); clash != Clash::None) {
+    if (const Clash clash = ClashOf(request.peer, client.state, members, &Client::state); clash != Clash::None) {
         const std::string_view reason = ReasonOf(clash);
         LogRefusal(client, "a join: " + std::string(reason));
-        return SendTo(client, request.peer.networkId, {"Rejected", RejectedArgs{std::string(reason), request}});
+        return SendTo(client, request.peer.networkId, {Types::Rejected, RejectedArgs{std::string(reason), request}});
     }
     if (HasJoined(client)) return Rejoin(client, request.peer);
 
-    Keep(client.speaker, request.peer);
+    Keep(client.state, request.peer);
     members.push_back(&client);
-    Send(client, {"SetRoom", RoomState(room, members, &Client::speaker)});
-    SendToRoom({"UpdatePeer", client.speaker.peer});
+    Send(client, {Types::SetRoom, RoomState(room, members, &Client::state)});
+    SendToRoom({Types::UpdatePeer, client.state.peer});
 }
 
 /// A join of one's own room shows the room again, and the others a record that it changes.
 void RoomServer::Rejoin(Client& client, const PeerInfo& record) {
-    const bool changed = ChangesRecord(client.speaker, record);
-    Keep(client.speaker, record);
-    SendToRoom({"UpdateRoom", room});
-    if (changed) SendToRoom({"UpdatePeer", client.speaker.peer}, &client);
+    const bool changed = ChangesRecord(client.state, record);
+    Keep(client.state, record);
+    SendToRoom({Types::UpdateRoom, room});
+    if (changed) SendToRoom({Types::UpdatePeer, client.state.peer}, &client);
 }
 
 void RoomServer::UpdateRoom(const Client& client, RoomInfo record) {
     if (!HasJoined(client) || !Describes(record, room)) return;
     room.name = std::move(record.name);
     room.properties = std::move(record.properties);
-    SendToRoom({"UpdateRoom", room});
+    SendToRoom({Types::UpdateRoom, room});
 }
 
 void RoomServer::Remove(const Client& client) {
-    if (std::erase(members, &client) > 0) SendToRoom({"RemovedPeer", client.speaker.peer});
+    if (std::erase(members, &client) > 0) SendToRoom({Types::RemovedPeer, client.state.peer});
 }
 
 bool RoomServer::HasJoined(const Client& client) const {

@@ -31,7 +31,7 @@ public:
 private:
     struct Client {
         std::shared_ptr<Networking::INetworkConnection> connection;
-        Speaker speaker;
+        ClientState state;
     };
 
     void OnCreate() override;

@@ -35,8 +35,8 @@ private:
     friend class RoomService;
 
     void SetPeer(Rooms::Messages::PeerInfo record) {
-        Rooms::Keep(speaker, std::move(record));
-        peerSize = ToJson(speaker.peer).size();
+        Rooms::Keep(state, std::move(record));
+        peerSize = ToJson(state.peer).size();
     }
 
     std::string name;
@@ -45,8 +45,8 @@ private:
     std::uint64_t lastArrival = 0;  ///< When bytes last came, as a count of all arrivals at the server.
     std::uint64_t arrivalAtSweep = 0;
     std::chrono::steady_clock::time_point progressAt;  ///< Of its unfinished message, as the sweeps see it.
-    Rooms::Speaker speaker;
-    std::size_t peerSize = 0;  ///< Of its record, as JSON.
+    Rooms::ClientState state;                          ///< What the room rules know of it.
+    std::size_t peerSize = 0;                          ///< Of its record, as JSON.
     Room* room = nullptr;
     bool heardSinceSweep = false;
     std::uint64_t messages = 0;

@@ -18,11 +18,12 @@ namespace Packing = Networking::Packing;
 constexpr std::size_t LengthSize = sizeof(Networking::FrameHeader);
 constexpr std::size_t HeaderSize = Messaging::ReferenceCountedSceneGraphMessage::HeaderSize;
 
+/// Its record, if it is a request of type `of`; one above the longest record is refused unread.
 template <class Record>
-Record BoundedRecord(const Message& request) {
-    if (request.args.size() > RoomService::LongestRecord)
+std::optional<Record> BoundedArgs(const Message& request, Rooms::Messages::Type<Record> of) {
+    if (request.Is(of) && request.args.size() > RoomService::LongestRecord)
         throw std::length_error(fmt::format("its record is above {} MiB.", RoomService::LongestRecord >> 20));
-    return request.Args<Record>();
+    return request.As(of);
 }
 
 constexpr std::string_view CodeGuessesRefusal =
@@ -59,7 +60,7 @@ std::size_t FrameSpace(ByteView start, std::size_t needed, std::size_t held) {
     std::size_t space = std::max(needed, held + held / 2);
     if (start.size() < LengthSize) return space;
     const std::int32_t length = Packing::GetInt(start, 0);
-    if (length >= 0 && length <= RoomService::LongestMessage) space = std::min(space, LengthSize + length);
+    if (Networking::IsFrameLength(length, RoomService::LongestFromClient)) space = std::min(space, LengthSize + length);
     return std::max(space, needed);
 }
 
@@ -108,7 +109,7 @@ std::size_t RoomService::ReceiveFrames(Client& client, ByteView stream) {
     std::size_t at = 0;
     while (stream.size() - at >= LengthSize) {
         const std::int32_t length = Packing::GetInt(stream, at);
-        if (length < 0 || length > LongestMessage) {
+        if (!Networking::IsFrameLength(length, LongestFromClient)) {
             Relay(client, stream.subspan(runStart, at - runStart));
             client.Drop(fmt::format("it announced a message of {} bytes", length));
             return stream.size();
@@ -117,7 +118,7 @@ std::size_t RoomService::ReceiveFrames(Client& client, ByteView stream) {
 
         const ByteView message = stream.subspan(at + LengthSize, length);
         const std::size_t frameStart = std::exchange(at, at + LengthSize + length);
-        const Rooms::Route route = Rooms::RouteOf(message, MembersOf(client), &Client::speaker);
+        const Rooms::Route route = Rooms::RouteOf(message, MembersOf(client), &Client::state);
         client.messages += route != Rooms::Route::Unaddressed;
         if (route == Rooms::Route::ToRoom) continue;  // It goes on in one run with its neighbours.
 
@@ -204,23 +205,22 @@ void RoomService::HandleRequest(Client& client, ByteView payload) {
 }
 
 void RoomService::Dispatch(Client& client, const Message& request) {
-    if (request.type == "Join") {
-        Join(client, BoundedRecord<JoinRequest>(request));
-    } else if (request.type == "Leave") {
+    if (const auto join = BoundedArgs(request, Types::Join)) {
+        Join(client, *join);
+    } else if (request.Is(Types::Leave)) {
         Dismiss(client, "left");
-    } else if (request.type == "UpdatePeer") {
-        UpdatePeer(client, BoundedRecord<PeerInfo>(request));
-    } else if (request.type == "UpdateRoom") {
-        UpdateRoom(client, BoundedRecord<RoomInfo>(request));
-    } else if (request.type == "DiscoverRooms") {
-        DiscoverRooms(client, BoundedRecord<DiscoverRoomsRequest>(request));
-    } else if (request.type == "GetBlob") {
-        GetBlob(client, BoundedRecord<Blob>(request));
-    } else if (request.type == "SetBlob") {
-        SetBlob(client, request.Args<Blob>());
-    } else if (request.type == "Ping") {
-        const auto ping = BoundedRecord<PingRequest>(request);
-        SendTo(client, ping.id, {"Ping", Rooms::AnswerPing(client.speaker, ping, sessionId)});
+    } else if (auto peerRecord = BoundedArgs(request, Types::UpdatePeer)) {
+        UpdatePeer(client, std::move(*peerRecord));
+    } else if (auto roomRecord = BoundedArgs(request, Types::UpdateRoom)) {
+        UpdateRoom(client, std::move(*roomRecord));
+    } else if (auto discovery = BoundedArgs(request, Types::DiscoverRooms)) {
+        DiscoverRooms(client, std::move(*discovery));
+    } else if (const auto wanted = BoundedArgs(request, Types::GetBlob)) {
+        GetBlob(client, *wanted);
+    } else if (const auto blob = request.As(Types::SetBlob)) {
+        SetBlob(client, *blob);
+    } else if (const auto ping = BoundedArgs(request, Types::Ping)) {
+        SendTo(client, ping->id, {Types::PingAnswer, Rooms::AnswerPing(client.state, *ping, sessionId)});
     } else {
         Refuse(client, "a request of an unknown type");
     }
@@ -246,7 +246,7 @@ void RoomService::Join(Client& client, const JoinRequest& request) {
         return Reject(client, request, std::string(NoSpaceForRecords));
     }
 
-    if (const auto clash = Rooms::ClashOf(request.peer, client.speaker, room->members, &Client::speaker);
+    if (const auto clash = Rooms::ClashOf(request.peer, client.state, room->members, &Client::state);
         clash != Rooms::Clash::None) {
         Reject(client, request, std::string(Rooms::ReasonOf(clash)));
     } else if (!HasSpace(*room, client, request.peer)) {
@@ -276,13 +276,13 @@ Room* RoomService::LookUpCode(Client& client, const std::string& joincode, bool&
 
 /// A join of one's own room, which may bring a record that the others have not seen.
 void RoomService::Rejoin(Client& client, const PeerInfo& record) {
-    const bool changed = Rooms::ChangesRecord(client.speaker, record);
+    const bool changed = Rooms::ChangesRecord(client.state, record);
     if (changed) SetPeer(client, record);
     SendRoomState(client);
     if (!changed) return;
     std::vector<Client*> others = client.room->members;
     std::erase(others, &client);
-    Send(others, {"UpdatePeer", client.speaker.peer});
+    Send(others, {Types::UpdatePeer, client.state.peer});
 }
 
 bool RoomService::HasSpace(const Room& room, const Client& client, const PeerInfo& record) {
@@ -299,7 +299,7 @@ void RoomService::Enter(Client& client, Room& room, const PeerInfo& record) {
     room.members.push_back(&client);
     Log::Info(fmt::format("{} joined room {} ({} there)", client.Name(), LogName(room), room.members.size()));
     SendRoomState(client);
-    Send(room.members, {"UpdatePeer", client.speaker.peer});
+    Send(room.members, {Types::UpdatePeer, client.state.peer});
 }
 
 void RoomService::Leave(Client& client, std::string_view how) {
@@ -310,9 +310,9 @@ void RoomService::Leave(Client& client, std::string_view how) {
     if (room->members.empty()) {
         Remove(*room);
     } else {
-        Send(room->members, {"RemovedPeer", client.speaker.peer});
+        Send(room->members, {Types::RemovedPeer, client.state.peer});
     }
-    SetPeer(client, PeerInfo{client.speaker.peer.uuid, client.speaker.peer.networkId});
+    SetPeer(client, PeerInfo{client.state.peer.uuid, client.state.peer.networkId});
 }
 
 /// A leaving that the client is told of.
@@ -322,7 +322,7 @@ void RoomService::Dismiss(Client& client, std::string_view how) {
 }
 
 void RoomService::UpdatePeer(Client& client, PeerInfo record) {
-    if (client.room && !Rooms::MaySpeakAs(client.speaker, record)) return Refuse(client, Rooms::NotItsOwnRefusal);
+    if (client.room && !Rooms::MayClaim(client.state, record)) return Refuse(client, Rooms::NotItsOwnRefusal);
     if (client.room && !HasSpace(*client.room, client, record)) {
         return Refuse(client,
                       fmt::format("a record that would take its room's above {} MiB", MostPeerBytesInRoom >> 20));
@@ -331,7 +331,7 @@ void RoomService::UpdatePeer(Client& client, PeerInfo record) {
         return Refuse(client, fmt::format("a peer record that would take {}", RecordsBudget(mostRecordBytes)));
     }
     SetPeer(client, std::move(record));
-    if (client.room) Send(client.room->members, {"UpdatePeer", client.speaker.peer});
+    if (client.room) Send(client.room->members, {Types::UpdatePeer, client.state.peer});
 }
 
 void RoomService::UpdateRoom(Client& client, RoomInfo record) {
@@ -346,10 +346,10 @@ void RoomService::UpdateRoom(Client& client, RoomInfo record) {
         room.info.properties = std::move(properties);
         room.infoSize = before;
         Refuse(client, fmt::format("a room record that would take {}", RecordsBudget(mostRecordBytes)));
-        return Send(client, {"UpdateRoom", room.info});  // Its view of the room is as it was.
+        return Send(client, {Types::UpdateRoom, room.info});  // Its view of the room is as it was.
     }
     recordBytes = recordBytes - before + room.infoSize;
-    Send(room.members, {"UpdateRoom", room.info});
+    Send(room.members, {Types::UpdateRoom, room.info});
 }
 
 void RoomService::DiscoverRooms(Client& client, DiscoverRoomsRequest request) {
@@ -362,21 +362,21 @@ void RoomService::DiscoverRooms(Client& client, DiscoverRoomsRequest request) {
             response.rooms.push_back(room->info);
         if (limited) Refuse(client, fmt::format("a look-up of a join code: {}", CodeGuessesRefusal));
     }
-    Send(client, {"Rooms", response});
+    Send(client, {Types::Rooms, response});
 }
 
 void RoomService::GetBlob(Client& client, const Blob& blob) {
     if (Room* room = rooms.FindByUuid(blob.room); room && room->blobs.contains(blob.uuid)) {
-        SendFrame(client, room->blobs.at(blob.uuid), client.speaker.peer.networkId);
+        SendFrame(client, room->blobs.at(blob.uuid), client.state.peer.networkId);
     } else {
-        Send(client, {"Blob", Blob{blob.room, blob.uuid}});
+        Send(client, {Types::Blob, Blob{blob.room, blob.uuid}});
     }
 }
 
 void RoomService::SetBlob(Client& client, const Blob& blob) {
     if (!client.room || client.room->info.uuid != blob.room) {
         Refuse(client, "a blob for a room that it is not in");
-    } else if (const auto limit = rooms.KeepBlob(*client.room, blob.uuid, FrameOf({"Blob", blob}))) {
+    } else if (const auto limit = rooms.KeepBlob(*client.room, blob.uuid, FrameOf({Types::Blob, blob}))) {
         Refuse(client, "a blob that would take the blobs of " + *limit);
     }
 }
@@ -398,8 +398,8 @@ void RoomService::Remove(Room& room) {
 }
 
 void RoomService::Refuse(Client& client, std::string_view what) {
-    if (Rooms::CountRefusal(client.speaker)) {
-        const std::uint64_t count = client.speaker.refusals;
+    if (Rooms::CountRefusal(client.state)) {
+        const std::uint64_t count = client.state.refusals;
         Log::Warning(count <= Rooms::RefusalsLoggedEach
                          ? fmt::format("{}: refused {}", client.Name(), what)
                          : fmt::format("{}: refused {}; {} refusals in all, of which only the first {} and each "
@@ -418,18 +418,18 @@ void RoomService::Refuse(Client& client, std::string_view what) {
 
 void RoomService::Reject(Client& client, const JoinRequest& request, std::string reason) {
     Refuse(client, "a join: " + reason);
-    SendTo(client, request.peer.networkId, {"Rejected", RejectedArgs{std::move(reason), request}});
+    SendTo(client, request.peer.networkId, {Types::Rejected, RejectedArgs{std::move(reason), request}});
 }
 
 void RoomService::SendRoomState(Client& client) {
     const SetRoom state =
-        client.room ? Rooms::RoomState(client.room->info, client.room->members, &Client::speaker) : SetRoom();
-    Send(client, {"SetRoom", state});
+        client.room ? Rooms::RoomState(client.room->info, client.room->members, &Client::state) : SetRoom();
+    Send(client, {Types::SetRoom, state});
 }
 
 void RoomService::Send(std::span<Client* const> clients, const Message& answer) {
     std::string frame = FrameOf(answer);
-    for (Client* client : clients) SendFrame(*client, frame, client->speaker.peer.networkId);
+    for (Client* client : clients) SendFrame(*client, frame, client->state.peer.networkId);
 }
 
 void RoomService::Send(Client& client, const Message& answer) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vorn/networking/transports/io/frame.h"
 #include "vorn/server/client.h"
 #include "vorn/server/join_code_guard.h"
 #include "vorn/server/room_directory.h"
@@ -22,11 +23,15 @@ struct Budgets {
 };
 
 /// The rules of the room server, apart from any socket: it answers requests, and relays every other message to the
-/// rest of its sender's room. A connection speaks only for itself, and its bad input costs nobody else. One thread
+/// rest of its sender's room. A connection stands only for itself, and its bad input costs nobody else. One thread
 /// only.
 class RoomService {
 public:
-    static constexpr std::int32_t LongestMessage = 16 << 20;
+    /// The longest message that it takes from a client; a frame that announces more ends the connection. Whatever it
+    /// relays, a peer can read.
+    static constexpr std::int32_t LongestFromClient = 16 << 20;
+    static_assert(Networking::IsFrameLength(LongestFromClient));
+
     static constexpr std::size_t LongestRecord = 1 << 20;
 
     /// A joiner gets all the peer records of its room in one answer, which must not be enough to get it dropped. A

@@ -31,7 +31,7 @@ void RawPeer::Write(std::string_view bytes) {
 }
 
 void RawPeer::Join(const Rooms::IRoom& room) {
-    Request({"Join", JoinRequest{.uuid = room.UUID(), .peer = record}});
+    Request({Types::Join, JoinRequest{.uuid = room.UUID(), .peer = record}});
 }
 
 RawPeer::~RawPeer() {
@@ -39,14 +39,14 @@ RawPeer::~RawPeer() {
     if (reader.joinable()) reader.join();
 }
 
-std::optional<RawPeer::Answer> RawPeer::Take(std::string_view type) {
+std::optional<RawPeer::Heard> RawPeer::TakeNamed(std::string_view type) {
     if (!reader.joinable()) reader = std::thread(&RawPeer::ReadAnswers, this);
     const std::scoped_lock lock(mutex);
-    const auto found = std::ranges::find(answers, type, [](const Answer& answer) { return answer.message.type; });
+    const auto found = std::ranges::find(answers, type, [](const Heard& heard) { return heard.message.type; });
     if (found == answers.end()) return std::nullopt;
-    Answer answer = std::move(*found);
+    Heard heard = std::move(*found);
     answers.erase(found);
-    return answer;
+    return heard;
 }
 
 void RawPeer::ReadAnswers() {
@@ -62,9 +62,9 @@ void RawPeer::ReadAnswers() {
                     ReadNumber<Messaging::ComponentId>(AsBytes(frame), 12) != RoomServerComponentId) {
                     continue;
                 }
-                Answer answer{{AsBytes(frame), 4}, FromJson<Message>(frame.substr(14))};
+                Heard heard{{AsBytes(frame), 4}, FromJson<Message>(frame.substr(14))};
                 const std::scoped_lock lock(mutex);
-                answers.push_back(std::move(answer));
+                answers.push_back(std::move(heard));
             }
         }
     } catch (const Interrupted&) {

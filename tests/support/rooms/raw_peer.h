@@ -19,9 +19,10 @@ std::string Frame(const Rooms::Messages::Message& request);
 /// A peer that says whatever a test wants it to, on a bare socket, and reads only when asked to.
 class RawPeer {
 public:
+    template <class Record>
     struct Answer {
         Messaging::NetworkId addressee;
-        Rooms::Messages::Message message;
+        Record args;
     };
 
     explicit RawPeer(const Networking::ConnectionDefinition& server);
@@ -36,18 +37,29 @@ public:
     void Join(const Rooms::IRoom& room);
 
     /// Takes the oldest answer of `type` that has come, if any. From the first call on, it reads all that comes.
-    std::optional<Answer> Take(std::string_view type);
+    template <class Record>
+    std::optional<Answer<Record>> Take(Rooms::Messages::Type<Record> type) {
+        std::optional<Heard> heard = TakeNamed(type.name);
+        if (!heard) return std::nullopt;
+        return Answer<Record>{heard->addressee, heard->message.As(type).value()};
+    }
 
     /// A fresh identity, for the test to change.
     Rooms::Messages::PeerInfo record;
 
 private:
+    struct Heard {
+        Messaging::NetworkId addressee;
+        Rooms::Messages::Message message;
+    };
+
+    std::optional<Heard> TakeNamed(std::string_view type);
     void ReadAnswers();
 
     Networking::Interrupter giveUp;
     Networking::Socket socket;
     std::mutex mutex;
-    std::list<Answer> answers;
+    std::list<Heard> answers;
     std::thread reader;
 };
 

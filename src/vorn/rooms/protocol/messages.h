@@ -1,6 +1,16 @@
 #pragma once
 
-// The records that room clients and room servers exchange. Their fields stand in the order of the wire.
+// The records that room clients and room servers exchange, and the types of message that carry them. A message is built
+// and read through its type, which names the record of its `args`, so that no name goes out or is taken with the record
+// of another:
+//
+//     SendToServer({Types::Join, request});  // `request` must be a JoinRequest
+//     if (const auto state = answer.As(Types::SetRoom)) EnterRoom(*state);
+//
+// The fields of a record stand in the order of the wire.
+
+#include <optional>
+#include <type_traits>
 
 #include "vorn/engine/core/data/json.h"
 #include "vorn/networking/ids/component_id.h"
@@ -15,6 +25,13 @@ inline constexpr std::string_view ProtocolVersion = "0.0.4";
 inline constexpr Messaging::NetworkId RoomServerObjectId{1};
 inline constexpr Messaging::ComponentId RoomServerComponentId = 1;
 
+/// A type of message: the name that it has on the wire, and the record that its `args` hold. Each is named once, in
+/// `Types` below.
+template <class Record>
+struct Type {
+    std::string_view name;
+};
+
 /// The envelope of every request and answer.
 struct Message {
     std::string type;
@@ -22,12 +39,19 @@ struct Message {
 
     Message() = default;
 
+    /// `args` is written as the record that `of` calls for, even when an object of a class derived from it is passed.
     template <class Record>
-    Message(std::string_view type, const Record& args) : type(type), args(ToJson(args)) {}
+    Message(Type<Record> of, const std::type_identity_t<Record>& args) : type(of.name), args(ToJson<Record>(args)) {}
 
-    /// Throws `JsonError` if `args` is not that record.
     template <class Record>
-    Record Args() const {
+    bool Is(Type<Record> other) const {
+        return type == other.name;
+    }
+
+    /// Its record, if it is a message of type `of`. Throws `JsonError` if `args` is not that record.
+    template <class Record>
+    std::optional<Record> As(Type<Record> of) const {
+        if (!Is(of)) return std::nullopt;
         return FromJson<Record>(args);
     }
 };
@@ -123,5 +147,30 @@ struct Blob {
     std::string GetKey() const { return room + ":" + uuid; }
 };
 BOOST_DESCRIBE_STRUCT(Blob, (), (room, uuid, blob))
+
+/// Every type of message, by its name on the wire.
+namespace Types {
+
+// Requests, to the server. It passes "UpdatePeer" and "UpdateRoom" on to the sender's room under the same names.
+inline constexpr Type<JoinRequest> Join{"Join"};
+inline constexpr Type<LeaveRequest> Leave{"Leave"};
+inline constexpr Type<PeerInfo> UpdatePeer{"UpdatePeer"};
+inline constexpr Type<RoomInfo> UpdateRoom{"UpdateRoom"};
+inline constexpr Type<DiscoverRoomsRequest> DiscoverRooms{"DiscoverRooms"};
+/// What the in-process server answers as it answers "DiscoverRooms", reading no record; nothing here sends it.
+inline constexpr Type<void> RequestRooms{"RequestRooms"};
+inline constexpr Type<Messages::Blob> GetBlob{"GetBlob"};
+inline constexpr Type<Messages::Blob> SetBlob{"SetBlob"};
+inline constexpr Type<PingRequest> Ping{"Ping"};
+
+// Answers, from the server.
+inline constexpr Type<Messages::SetRoom> SetRoom{"SetRoom"};
+inline constexpr Type<RejectedArgs> Rejected{"Rejected"};
+inline constexpr Type<PeerInfo> RemovedPeer{"RemovedPeer"};
+inline constexpr Type<DiscoverRoomsResponse> Rooms{"Rooms"};
+inline constexpr Type<Messages::Blob> Blob{"Blob"};
+inline constexpr Type<PingResponse> PingAnswer{Ping.name};  ///< A ping is answered under its own name.
+
+}  // namespace Types
 
 }  // namespace Vorn::Rooms::Messages

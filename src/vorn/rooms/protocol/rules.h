@@ -1,10 +1,10 @@
 #pragma once
 
 // The room rules that every room server applies, whatever it keeps and however it is reached. A server holds a
-// `Speaker` for each connection and asks these functions about it, passing the members of the sender's room as any
-// range together with the projection from a member to its `Speaker`:
+// `ClientState` for each connection and asks these functions about it, passing the members of the sender's room as any
+// range together with the projection from a member to its `ClientState`:
 //
-//     switch (RouteOf(message, MembersOf(sender), &Client::speaker)) {
+//     switch (RouteOf(message, MembersOf(sender), &Client::state)) {
 //     case Route::ToServer: HandleRequest(sender, message); break;
 //     case Route::ToRoom: Relay(sender, message); break;
 //     case Route::PassingForServer: LogRefusal(sender, PassingForServerRefusal); break;
@@ -22,7 +22,7 @@
 namespace Vorn::Rooms {
 
 /// What a room server knows of one connection.
-struct Speaker {
+struct ClientState {
     /// The record that it last gave as its own, in a join that was admitted or a peer update. Its answers go to the
     /// record's network id. Until it gives one, the record is empty and its network id is that of its last "Ping", so
     /// that a connection can look for rooms before it joins one.
@@ -33,10 +33,10 @@ struct Speaker {
     std::uint64_t refusals = 0;
 };
 
-/// Takes `record` as the speaker's own.
-inline void Keep(Speaker& speaker, Messages::PeerInfo record) {
-    speaker.peer = std::move(record);
-    speaker.hasRecord = true;
+/// Takes `record` as the client's own.
+inline void Keep(ClientState& client, Messages::PeerInfo record) {
+    client.peer = std::move(record);
+    client.hasRecord = true;
 }
 
 /// What becomes of a message that a connection sends to its server.
@@ -50,15 +50,15 @@ enum class Route {
 /// Classifies `message`, its address and payload, from a connection whose room has `members` (none if it is in no room,
 /// since such a sender is relayed to nobody). Always inlined, since the server asks it of every message it relays.
 template <std::ranges::input_range Members, class Projection>
-[[gnu::always_inline]] inline Route RouteOf(ByteView message, const Members& members, Projection speakerOf) {
+[[gnu::always_inline]] inline Route RouteOf(ByteView message, const Members& members, Projection stateOf) {
     if (message.size() < Messaging::ReferenceCountedSceneGraphMessage::HeaderSize) return Route::Unaddressed;
     const Messaging::NetworkId objectId(message, 0);
     if (objectId == Messages::RoomServerObjectId) return Route::ToServer;
     if (ReadNumber<Messaging::ComponentId>(message, Messaging::NetworkId::Size) != Messages::RoomServerComponentId) {
         return Route::ToRoom;
     }
-    const auto hearsServerAt = [objectId](const Speaker& member) { return member.peer.networkId == objectId; };
-    return std::ranges::any_of(members, hearsServerAt, speakerOf) ? Route::PassingForServer : Route::ToRoom;
+    const auto hearsServerAt = [objectId](const ClientState& member) { return member.peer.networkId == objectId; };
+    return std::ranges::any_of(members, hearsServerAt, stateOf) ? Route::PassingForServer : Route::ToRoom;
 }
 
 /// What keeps a peer record out of a room.
@@ -70,19 +70,19 @@ enum class Clash {
 };
 
 /// Whether `record` may join a room of `members`; `joiner`, who may be among them already, is not compared with itself.
-/// A member may join its own room again only as itself, since it speaks for no one else. A join that clashes is
+/// A member may join its own room again only as itself, since it stands for no one else. A join that clashes is
 /// rejected and changes nothing; the rejection goes to the network id that the join names, so that it reaches a joiner
 /// who has given no record yet.
 template <std::ranges::input_range Members, class Projection>
-Clash ClashOf(const Messages::PeerInfo& record, const Speaker& joiner, const Members& members, Projection speakerOf) {
-    const auto isJoiner = [&](const Speaker& member) { return &member == &joiner; };
+Clash ClashOf(const Messages::PeerInfo& record, const ClientState& joiner, const Members& members, Projection stateOf) {
+    const auto isJoiner = [&](const ClientState& member) { return &member == &joiner; };
     const auto another = [&](auto clashes) {
         return std::ranges::any_of(
-            members, [&](const Speaker& member) { return !isJoiner(member) && clashes(member.peer); }, speakerOf);
+            members, [&](const ClientState& member) { return !isJoiner(member) && clashes(member.peer); }, stateOf);
     };
     if (another([&](const Messages::PeerInfo& other) { return other.uuid == record.uuid; })) return Clash::Uuid;
     if (another([&](const Messages::PeerInfo& other) { return record.BorrowsIdOf(other); })) return Clash::NetworkId;
-    if (std::ranges::any_of(members, isJoiner, speakerOf) && !record.IsSamePeer(joiner.peer)) return Clash::Itself;
+    if (std::ranges::any_of(members, isJoiner, stateOf) && !record.IsSamePeer(joiner.peer)) return Clash::Itself;
     return Clash::None;
 }
 
@@ -95,15 +95,15 @@ constexpr std::string_view ReasonOf(Clash clash) {
     }
 }
 
-/// Whether a member of a room may give `record` as its own: it speaks only for itself, so it keeps its uuid and network
-/// id for as long as it stays. Outside a room a connection may give any record.
-inline bool MaySpeakAs(const Speaker& member, const Messages::PeerInfo& record) {
+/// Whether a member of a room may claim `record` as its own: it stands only for itself, so it keeps its uuid and
+/// network id for as long as it stays. Outside a room a connection may give any record.
+inline bool MayClaim(const ClientState& member, const Messages::PeerInfo& record) {
     return record.IsSamePeer(member.peer);
 }
 
 /// Whether a join of one's own room brings a record that the other members have not seen, and that they are sent.
-inline bool ChangesRecord(const Speaker& member, const Messages::PeerInfo& record) {
-    return MaySpeakAs(member, record) && record != member.peer;
+inline bool ChangesRecord(const ClientState& member, const Messages::PeerInfo& record) {
+    return MayClaim(member, record) && record != member.peer;
 }
 
 /// Whether `record` may describe `room`, the sender's: a client can send its old room's record right behind a join of
@@ -113,18 +113,18 @@ inline bool Describes(const Messages::RoomInfo& record, const Messages::RoomInfo
 }
 
 /// What a "Ping" is answered: the server's session id, sent to the id that the ping names. That id becomes the
-/// address of the speaker's other answers only while it has given no record.
-inline Messages::PingResponse AnswerPing(Speaker& speaker, const Messages::PingRequest& ping,
+/// address of the client's other answers only while it has given no record.
+inline Messages::PingResponse AnswerPing(ClientState& client, const Messages::PingRequest& ping,
                                          std::string_view sessionId) {
-    if (!speaker.hasRecord) speaker.peer.networkId = ping.id;
+    if (!client.hasRecord) client.peer.networkId = ping.id;
     return {std::string(sessionId)};
 }
 
 /// The "SetRoom" that a member of `room` is sent: the room and the record of every member, itself included.
 template <std::ranges::input_range Members, class Projection>
-Messages::SetRoom RoomState(const Messages::RoomInfo& room, const Members& members, Projection speakerOf) {
+Messages::SetRoom RoomState(const Messages::RoomInfo& room, const Members& members, Projection stateOf) {
     Messages::SetRoom state{room};
-    for (const auto& member : members) state.peers.push_back(std::invoke(speakerOf, member).peer);
+    for (const auto& member : members) state.peers.push_back(std::invoke(stateOf, member).peer);
     return state;
 }
 
@@ -132,9 +132,9 @@ Messages::SetRoom RoomState(const Messages::RoomInfo& room, const Members& membe
 /// at each power of two.
 inline constexpr std::uint64_t RefusalsLoggedEach = 8;
 
-/// Counts a refusal of `speaker`, and tells whether it is to be logged.
-inline bool CountRefusal(Speaker& speaker) {
-    const std::uint64_t count = ++speaker.refusals;
+/// Counts a refusal of `client`, and tells whether it is to be logged.
+inline bool CountRefusal(ClientState& client) {
+    const std::uint64_t count = ++client.refusals;
     return count <= RefusalsLoggedEach || std::has_single_bit(count);
 }
 

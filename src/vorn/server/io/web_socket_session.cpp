@@ -65,7 +65,7 @@ private:
     void Start() override {
         // Messages are read piece by piece, and the rules have the limit of a frame. A message is one frame, so that
         // any longer one, such as one whose length has its top bit set, is refused as soon as its length is read.
-        stream.read_message_max(sizeof(Networking::FrameHeader) + RoomService::LongestMessage);
+        stream.read_message_max(sizeof(Networking::FrameHeader) + RoomService::LongestFromClient);
         Expect(
             GetDeadlines().handshake, [this] { return shookHands; },
             "it did not finish its WebSocket handshake in time");

@@ -8,7 +8,7 @@ MessageHandle FrameReader::Read(ByteView& input) {
     if (!message) {
         if (!Fill(header, input)) return {};
         const std::int32_t length = Packing::GetInt(header, 0);
-        if (length < 0 || length > LongestMessage) {
+        if (!IsFrameLength(length)) {
             throw std::length_error(
                 fmt::format("A frame announces {} bytes, which no message may hold; the stream is lost.", length));
         }

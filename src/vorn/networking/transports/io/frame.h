@@ -23,6 +23,16 @@ inline std::int32_t GetInt(ByteView array, std::size_t offset) {
 
 using FrameHeader = std::array<std::uint8_t, 4>;
 
+/// The most bytes that a frame may carry after its length, on any transport. Four bytes from a stranger can make a
+/// reader set aside no more than this.
+inline constexpr std::int32_t LongestFrame = 64 << 20;
+
+/// Whether a reader that takes frames of at most `longest` bytes takes one that announces `length`. After any other
+/// length the stream is lost, since nothing says where the next frame begins.
+constexpr bool IsFrameLength(std::int32_t length, std::int32_t longest = LongestFrame) {
+    return length >= 0 && length <= longest;
+}
+
 inline FrameHeader HeaderFor(const ReferenceCountedMessage& message) {
     FrameHeader header;
     Packing::GetBytes(static_cast<std::int32_t>(message.length), header, 0);
@@ -32,9 +42,6 @@ inline FrameHeader HeaderFor(const ReferenceCountedMessage& message) {
 /// Puts messages together from a stream of frames, however it is cut into pieces.
 class FrameReader {
 public:
-    /// Four bytes from a stranger can make the reader set aside no more than this.
-    static constexpr std::int32_t LongestMessage = 64 << 20;
-
     explicit FrameReader(MessagePool& pool) : pool(pool) {}
 
     /// Consumes `input` up to the end of the next frame and returns its message, or consumes all of it and returns
