@@ -138,12 +138,15 @@ private:
     }
 
     /// Prints, for each room that a peer is in, how many are there, how many menu markers they hold on average, and
-    /// how many spawn records the room holds. Markers that grow with returns, or spread from room to room, are a leak.
+    /// how many spawn records the room holds, and how many of those are of markers: the rest are of the fireworks
+    /// spawned there, which last as long as the room. Markers that grow with returns or with new peers, or spread from
+    /// room to room, are a leak.
     void SampleRooms() {
         struct Tally {
             int peers = 0;
             int markers = 0;
             int records = 0;
+            int markerRecords = 0;
         };
         std::map<std::string, Tally> rooms;
         for (const auto& member : members) {
@@ -153,10 +156,12 @@ private:
             ++room.peers;
             room.markers += report.holdings.markers;
             room.records = std::max(room.records, report.holdings.records);
+            room.markerRecords = std::max(room.markerRecords, report.holdings.markerRecords);
         }
         for (const auto& [uuid, room] : rooms) {
-            fmt::print("                room {}: {} peers, {:.1f} markers, {} spawn records\n", uuid, room.peers,
-                       static_cast<double>(room.markers) / room.peers, room.records);
+            fmt::print("                room {}: {} peers, {:.1f} markers, {} spawn records, {} of them of markers\n",
+                       uuid, room.peers, static_cast<double>(room.markers) / room.peers, room.records,
+                       room.markerRecords);
         }
     }
 

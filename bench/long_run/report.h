@@ -36,13 +36,14 @@ struct Holdings {
     int objects = 0;  ///< In the scene and kept, except for what was spawned.
     int spawned = 0;
     int markers = 0;  ///< Menu markers of the room that it is in, others' and its own.
-    int records = 0;  ///< Spawn records of the room that it is in.
+    int records = 0;        ///< Spawn records of the room that it is in.
+    int markerRecords = 0;  ///< Those of them that are of menu markers.
     std::int64_t heapBytes = 0;
     std::int64_t residentBytes = 0;
     std::int64_t queuedLogBytes = 0;
 };
 BOOST_DESCRIBE_STRUCT(Holdings, (),
-                      (threads, descriptors, objects, spawned, markers, records, heapBytes, residentBytes,
+                      (threads, descriptors, objects, spawned, markers, records, markerRecords, heapBytes, residentBytes,
                        queuedLogBytes))
 
 struct Report {

@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include "apps/vorn/avatars/avatars.h"
+#include "apps/vorn/menu/marker.h"
 #include "apps/vorn/objects/toys.h"
 #include "support/process_usage.h"
 #include "support/voip/voices.h"
@@ -191,8 +192,13 @@ Holdings Visitor::CurrentHoldings() const {
     for (const Scene* scene : {&world.KeptObjects(), &std::as_const(world.ActiveScene())}) {
         for (const SceneObject* root : scene->Roots()) objects += CountObjects(*root);
     }
-    int records = 0;
-    for (const auto& [key, value] : client->Room()) records += key.starts_with("SpawnedObject") ? 1 : 0;
+    int records = 0, markerRecords = 0;
+    const int markerIndex = Part<NetworkSpawner>().ResolveIndex(App::MenuMarkerTemplate());
+    for (const auto& [key, value] : client->Room()) {
+        if (!key.starts_with("SpawnedObject")) continue;
+        ++records;
+        markerRecords += FromJson<NetworkSpawner::Message>(value).catalogueIndex == markerIndex ? 1 : 0;
+    }
     const auto usage = Testing::ProcessUsage::Of();
     const auto heap = mallinfo2();
     return {.threads = usage.threads,
@@ -203,6 +209,7 @@ Holdings Visitor::CurrentHoldings() const {
             .markers = static_cast<int>(
                 Part<NetworkSpawner>().Object().FindAllInSubtree<Samples::NetworkedMainMenuIndicator>().size()),
             .records = records,
+            .markerRecords = markerRecords,
             .heapBytes = static_cast<std::int64_t>(heap.uordblks + heap.hblkhd),
             .residentBytes = usage.residentBytes,
             .queuedLogBytes = Part<Logging::LogManager>().Memory()};

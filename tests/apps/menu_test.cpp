@@ -1,5 +1,7 @@
 #include "apps/vorn/menu/menu.h"
 
+#include <set>
+
 #include "apps/vorn/art/widgets.h"
 #include "apps/vorn/avatars/avatars.h"
 #include "apps/vorn/avatars/skins.h"
@@ -487,6 +489,92 @@ TEST_F(MenuTest, AReturnBringsBackTheOwnMarkerSoThatARoomHoldsOneForEachPeer) {
     Settle({&ann, &bob, &cy});
     EXPECT_TRUE(StepUntil([&] { return seesAnn(cy); }));
     EXPECT_THAT(markers(cy), SizeIs(3)) << "its own and the two others'";
+}
+
+/// Peers leave a room in every way there is, and come under new uuids, while Ann stays.
+class MenuMarkerTest : public MenuTest {
+protected:
+    /// Whether, before long and still once all is said, every one of `members` holds the same markers, one for each
+    /// of them, and its room the records of just those. Since each holds its own, those are the members' own.
+    bool Agree(std::initializer_list<RoomClient*> members) {
+        std::set<std::string> expected;
+        const auto agree = [&] {
+            expected = Held(**members.begin());
+            return expected.size() == members.size() && std::ranges::all_of(members, [&](const RoomClient* member) {
+                       return Held(*member) == expected && Recorded(*member) == expected;
+                   });
+        };
+        if (StepUntil(agree)) {
+            Settle(members);
+            Step(2);
+            if (agree()) return true;
+        }
+        for (const RoomClient* member : members) {
+            ADD_FAILURE() << member->Me().UUID() << " holds " << testing::PrintToString(Held(*member))
+                          << " and its room " << testing::PrintToString(Recorded(*member)) << ", not "
+                          << testing::PrintToString(expected);
+        }
+        return false;
+    }
+
+    static std::set<std::string> Held(const RoomClient& viewer) {
+        std::set<std::string> ids;
+        for (const auto* marker : viewer.Object().FindAllInSubtree<NetworkedMainMenuIndicator>()) {
+            ids.insert(marker->Id().ToString());
+        }
+        return ids;
+    }
+
+    static std::set<std::string> Recorded(const RoomClient& member) {
+        constexpr std::string_view Prefix = "SpawnedObject-";
+        std::set<std::string> ids;
+        for (const auto& [key, value] : member.Room()) {
+            if (key.starts_with(Prefix)) ids.insert(key.substr(Prefix.size()));
+        }
+        return ids;
+    }
+
+    static bool SeesAnOpenMenu(const RoomClient& viewer) {
+        return std::ranges::any_of(viewer.Object().FindAllInSubtree<NetworkedMainMenuIndicator>(),
+                                   [](const NetworkedMainMenuIndicator* marker) {
+                                       return marker->Object().FindInSubtree<Renderer>()->IsEnabled();
+                                   });
+    }
+};
+
+TEST_F(MenuMarkerTest, ARoomHoldsOneMarkerAndOneRecordForEachPeerInItWhoeverGoes) {
+    RoomClient& bob = AddUser("Bob");
+    RoomClient& cy = AddUser("Cy");
+    Gather({&ann, &bob, &cy});
+    ASSERT_TRUE(Agree({&ann, &bob, &cy}));
+
+    // Bob leaves for good: his marker and its record go, on every peer.
+    bob.Leave();
+    ASSERT_TRUE(Agree({&ann, &cy}));
+    EXPECT_THAT(Held(bob), testing::IsEmpty());
+
+    // Cy goes to a room of his own, which is a leave without a word; and then he is gone without one, twice: killed,
+    // and started again under another uuid each time.
+    RoomClient* last = &cy;
+    for (int life = 0; life < 3; ++life) {
+        if (life == 0) {
+            CreateRoom(*last, "Elsewhere");
+        } else {
+            last->Object().Root().Destroy();
+        }
+        ASSERT_TRUE(Agree({&ann}));
+        RoomClient& next = AddUser("Cy");
+        Join(next, ann);
+        ASSERT_TRUE(Agree({&ann, &next}));
+        last = &next;
+    }
+
+    // So one who joins now, with room for only two of others' markers, has those of Ann and Cy, and sees her menu.
+    Open(ann);
+    RoomClient& dan = AddUser("Dan", [](SceneObject& peer) { peer.Require<NetworkSpawner>().remoteLimit = 2; });
+    Join(dan, ann);
+    EXPECT_TRUE(Agree({&ann, last, &dan}));
+    EXPECT_TRUE(StepUntil([&] { return SeesAnOpenMenu(dan); }));
 }
 
 TEST_F(MenuTest, ASceneChangeTakesEveryoneAlongAndTheMenuStaysOpen) {

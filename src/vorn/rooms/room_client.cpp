@@ -86,7 +86,14 @@ void RoomClient::QueueJoin(JoinRequest request) {
 }
 
 void RoomClient::Leave() {
-    actions.emplace_back([this] { SendToServer({Types::Leave, LeaveRequest{me->info}}); });
+    actions.emplace_back([this] {
+        // What was changed and not sent stays behind, as it would if it were sent behind the leave; and since an
+        // update carries the whole room, so do the listeners' changes then.
+        const bool unsent = room->properties.IsUpdated();
+        if (JoinedRoom()) OnLeavingRoom.Raise(*room);
+        if (room->properties.IsUpdated() && !unsent) SendToServer({Types::UpdateRoom, *room});
+        SendToServer({Types::Leave, LeaveRequest{me->info}});
+    });
 }
 
 void RoomClient::DiscoverRooms(std::string joincode) {

@@ -61,6 +61,9 @@ public:
     Event<IPeer&> OnPeerRemoved;
     /// After the peers are up to date. Leaving raises it too, with a room that has no uuid.
     Event<IRoom&> OnJoinedRoom;
+    /// Just before a `Leave` goes to the server, with the room that is left. What its listeners change in the room is
+    /// sent ahead of the leave, unless other changes to it were still unsent: those, and so these, stay behind.
+    Event<IRoom&> OnLeavingRoom;
     /// After `OnJoinedRoom`, and for every update, changed or not.
     Event<IRoom&> OnRoomUpdated;
     Event<const Rejection&> OnJoinRejected;

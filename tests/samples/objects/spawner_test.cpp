@@ -1,3 +1,5 @@
+#include <unordered_set>
+
 #include <fmt/core.h>
 
 #include "support/rooms/room_test.h"
@@ -177,6 +179,33 @@ TEST_F(SpawnerTest, TheLimitCountsWhatStandsInThisRoomAndARecordLeftOutIsMadeWhe
     std::erase(expected, gone);
     ASSERT_TRUE(StepUntil([&] { return Ids(bob).size() == 3; }));
     EXPECT_THAT(Ids(bob), UnorderedElementsAreArray(expected));
+}
+
+TEST_F(SpawnerTest, WhatAFilterRefusesIsNotMadeNorCountedIsMadeOnceItIsAdmittedAndCanLeaveTheRoom) {
+    auto& spawner = *bob.Object().FindInSubtree<NetworkSpawner>();
+    std::unordered_set<NetworkId> standing;
+    spawner.remoteLimit = 1;
+    spawner.FilterRecords(marker, [&](NetworkId id) { return standing.contains(id); });
+    Gather({&ann, &bob});
+    const NetworkId first = SpawnPersistent(ann);
+    const NetworkId second = SpawnPersistent(ann);
+    standing = {second};
+    Settle({&ann, &bob});
+    EXPECT_THAT(Ids(bob), ElementsAre(second)) << "the first, refused, takes no room";
+
+    // What stands changes, the records do not: on the next pruning the copies follow.
+    standing = {first};
+    spawner.Prune(false);
+    Step();
+    EXPECT_THAT(Ids(bob), ElementsAre(first));
+
+    // Once Ann has gone, who would write hers again, Bob takes the refused record out of the room.
+    ann.Leave();
+    Settle({&ann, &bob});
+    spawner.Prune(true);
+    Settle({&bob});
+    EXPECT_TRUE(bob.Room()["SpawnedObject-" + first.ToString()]);
+    EXPECT_FALSE(bob.Room()["SpawnedObject-" + second.ToString()]);
 }
 
 TEST_F(SpawnerTest, AfterALeaveAndAReturnEveryPeerHoldsTheSameObjectsInTheSamePlaces) {

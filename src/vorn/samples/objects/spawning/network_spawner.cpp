@@ -37,15 +37,19 @@ SceneObject& NetworkSpawner::SpawnPersistent(const Component& caller, const Obje
 
 SceneObject& NetworkSpawner::Spawn(const ObjectTemplate& recipe) {
     if (!context) throw std::logic_error("The NetworkSpawner has not registered with a router yet.");
-    const Message record = NewRecord(recipe);
+    const Message record = NewRecord(recipe, NetworkScene::GenerateUniqueId());
     SceneObject& object = Instantiate(record.catalogueIndex, record.networkId, true);
     context.SendJson(record);
     return object;
 }
 
 SceneObject& NetworkSpawner::SpawnPersistent(const ObjectTemplate& recipe) {
+    return SpawnPersistent(recipe, NetworkScene::GenerateUniqueId());
+}
+
+SceneObject& NetworkSpawner::SpawnPersistent(const ObjectTemplate& recipe, Messaging::NetworkId networkId) {
     Rooms::RoomClient& client = RequireRoomClient();
-    const Message record = NewRecord(recipe);
+    const Message record = NewRecord(recipe, networkId);
     SceneObject& object = Instantiate(record.catalogueIndex, record.networkId, true);
     instances.at(record.networkId).recorded = true;
     client.Room().Set(KeyOf(record), ToJson(record));
@@ -84,6 +88,17 @@ SceneObject* NetworkSpawner::Find(Messaging::NetworkId networkId) {
     return found->second.object.Get();
 }
 
+void NetworkSpawner::Remove(Messaging::NetworkId networkId) {
+    if (const auto found = instances.find(networkId); found != instances.end()) {
+        const Instance& instance = found->second;
+        if (instance.object) instance.object->Destroy();
+        if (instance.remote && instance.room == currentRoom) --remoteCounts[instance.catalogueIndex];
+        instances.erase(found);
+    }
+    std::erase_if(ownRecords, [&](const auto& own) { return own.second.networkId == networkId; });
+    if (roomClient && roomClient->Room()[KeyOf(networkId)]) roomClient->Room().Set(KeyOf(networkId), "");
+}
+
 std::optional<Messaging::NetworkId> NetworkSpawner::IdOf(const SceneObject& object) const {
     for (const auto& [id, instance] : instances) {
         if (instance.object.Get() == &object) return id;
@@ -97,8 +112,29 @@ void NetworkSpawner::OnRoomUpdated(Rooms::IRoom& room) {
     RestoreOwnRecords(room);
 }
 
+void NetworkSpawner::FilterRecords(const ObjectTemplate& recipe, RecordFilter stands) {
+    filters.insert_or_assign(RequireIndex(recipe), std::move(stands));
+}
+
+void NetworkSpawner::Prune(bool removeRecords) {
+    if (!roomClient) return;
+    Rooms::IRoom& room = roomClient->Room();
+    FollowRoom(room);
+    if (currentRoom.empty()) return;
+    std::vector<std::string> refusedKeys;
+    DestroyRefused(refusedKeys);
+    if (seenRoom == currentRoom) {
+        MakeAdmitted();
+        for (const auto& [key, record] : refusedRecords) refusedKeys.push_back(key);
+    }
+    if (!removeRecords) return;
+    for (const std::string& key : refusedKeys) {
+        if (room[key]) room.Set(key, "");
+    }
+}
+
 void NetworkSpawner::ProcessMessage(const Messaging::ReferenceCountedSceneGraphMessage& message) {
-    InstantiateRemote(message.FromJson<Message>());
+    if (const auto record = message.FromJson<Message>(); Admits(record)) InstantiateRemote(record);
 }
 
 void NetworkSpawner::OnCreate() {
@@ -121,10 +157,14 @@ Rooms::RoomClient& NetworkSpawner::RequireRoomClient() {
     return *roomClient;
 }
 
-NetworkSpawner::Message NetworkSpawner::NewRecord(const ObjectTemplate& recipe) const {
+NetworkSpawner::Message NetworkSpawner::NewRecord(const ObjectTemplate& recipe, Messaging::NetworkId networkId) const {
+    return {RequireIndex(recipe), networkId};
+}
+
+int NetworkSpawner::RequireIndex(const ObjectTemplate& recipe) const {
     const int index = ResolveIndex(recipe);
     if (index < 0) throw std::out_of_range(fmt::format("The template \"{}\" is not in the catalogue.", recipe.Name()));
-    return {index, NetworkScene::GenerateUniqueId()};
+    return index;
 }
 
 bool NetworkSpawner::InstantiateRemote(const Message& record) {
@@ -135,6 +175,47 @@ bool NetworkSpawner::InstantiateRemote(const Message& record) {
                                  remoteLimit, object.name));
     }
     return true;
+}
+
+bool NetworkSpawner::Admits(const Message& record) const {
+    const auto filter = filters.find(record.catalogueIndex);
+    return filter == filters.end() || filter->second(record.networkId);
+}
+
+/// The instances of the room that the peer is in that a filter refuses now; the keys of their records are added.
+void NetworkSpawner::DestroyRefused(std::vector<std::string>& refusedKeys) {
+    for (auto entry = instances.begin(); entry != instances.end();) {
+        const auto& [id, instance] = *entry;
+        const Message record{instance.catalogueIndex, id};
+        if (instance.room != currentRoom || !instance.object || Admits(record)) {
+            ++entry;
+            continue;
+        }
+        instance.object->Destroy();
+        if (instance.remote) --remoteCounts[instance.catalogueIndex];
+        const std::string key = KeyOf(id);
+        // Its record is read again as soon as a filter admits it, though it stays unchanged.
+        if (seenRoom == currentRoom && seenRecords.contains(key)) refusedRecords.insert_or_assign(key, record);
+        refusedKeys.push_back(key);
+        entry = instances.erase(entry);
+    }
+    std::erase_if(ownRecords, [this](const auto& own) { return !IsKnown(own.second.networkId); });
+}
+
+void NetworkSpawner::MakeAdmitted() {
+    std::vector<std::pair<std::string, Message>> admitted;
+    std::erase_if(refusedRecords, [&](const auto& entry) {
+        if (!Admits(entry.second)) return false;
+        admitted.push_back(entry);
+        return true;
+    });
+    for (const auto& [key, record] : admitted) {
+        try {
+            if (!IsKnown(record.networkId)) MakeRecorded(key, record);
+        } catch (const std::exception& error) {
+            ReportUnspawnable(key, error);
+        }
+    }
 }
 
 bool NetworkSpawner::IsKnown(Messaging::NetworkId id) const {
@@ -221,6 +302,7 @@ void NetworkSpawner::ReadChangedRecords(const Rooms::IRoom& room) {
     if (room.UUID() != seenRoom) {
         seenRecords.clear();
         waitingRecords.clear();
+        refusedRecords.clear();
         seenRoom = room.UUID();
     }
     ++updates;
@@ -232,13 +314,17 @@ void NetworkSpawner::ReadChangedRecords(const Rooms::IRoom& room) {
         seen.update = updates;
         if (!seen.value.Changed(value)) continue;
         waitingRecords.erase(key);
+        refusedRecords.erase(key);
         ReadRecord(key, value);
     }
     // Records that went away are forgotten, so that what is kept is bounded by what the room holds.
     if (seenRecords.size() > present) {
         std::erase_if(seenRecords, [this](const auto& entry) {
             const bool gone = entry.second.update != updates;
-            if (gone) waitingRecords.erase(entry.first);
+            if (gone) {
+                waitingRecords.erase(entry.first);
+                refusedRecords.erase(entry.first);
+            }
             return gone;
         });
     }
@@ -255,7 +341,9 @@ void NetworkSpawner::ReadRecord(const std::string& key, const std::string& value
 }
 
 void NetworkSpawner::MakeRecorded(const std::string& key, const Message& record) {
-    if (InstantiateRemote(record)) {
+    if (!Admits(record)) {
+        refusedRecords.insert_or_assign(key, record);
+    } else if (InstantiateRemote(record)) {
         instances.at(record.networkId).recorded = true;
     } else {
         waitingRecords.insert_or_assign(key, record);

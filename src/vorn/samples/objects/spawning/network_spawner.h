@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <unordered_map>
 
 #include "vorn/engine/core/data/last_seen.h"
@@ -58,6 +59,13 @@ public:
     /// peer is in that room it writes the property again whenever an update lacks it.
     SceneObject& SpawnPersistent(const ObjectTemplate& recipe);
 
+    /// The same under an id that the caller chose, such as one that every peer can work out.
+    SceneObject& SpawnPersistent(const ObjectTemplate& recipe, Messaging::NetworkId networkId);
+
+    /// Destroys the instance under that id, and takes its record out of the room that the peer is in, at once and for
+    /// good: this peer no longer writes it again.
+    void Remove(Messaging::NetworkId networkId);
+
     /// Makes this peer's instance alone, at the template's own local pose. Throws for an index outside the catalogue.
     SceneObject& Instantiate(int i, Messaging::NetworkId networkId, bool local);
 
@@ -72,6 +80,18 @@ public:
 
     /// The id of an instance that stands; a walk of them all.
     std::optional<Messaging::NetworkId> IdOf(const SceneObject& object) const;
+
+    /// Whether an object that others asked for stands for something that is there now, by its id.
+    using RecordFilter = std::function<bool(Messaging::NetworkId)>;
+
+    /// Of that template, only what `stands` admits is made at other peers' request, by either road. What it refuses
+    /// counts for no limit. What stands may change, so call `Prune` when it does.
+    void FilterRecords(const ObjectTemplate& recipe, RecordFilter stands);
+
+    /// Applies the filters again to the room that the peer is in: instances that they refuse now are destroyed, and
+    /// records that they refused before and admit now are made. With `removeRecords` the room's records that they
+    /// refuse are taken out of it too, so that whoever joins later finds only what stands.
+    void Prune(bool removeRecords);
 
     /// Makes the objects that the room records and this peer lacks. Only records that are new or changed since the
     /// last update are read, so a bad record is logged once, and not again while it stands unchanged; a record that
@@ -103,8 +123,12 @@ private:
     void OnJoinedRoom(Rooms::IRoom& joined) { FollowRoom(joined); }
 
     Rooms::RoomClient& RequireRoomClient();
-    Message NewRecord(const ObjectTemplate& recipe) const;
+    Message NewRecord(const ObjectTemplate& recipe, Messaging::NetworkId networkId) const;
+    int RequireIndex(const ObjectTemplate& recipe) const;
     bool InstantiateRemote(const Message& record);
+    bool Admits(const Message& record) const;
+    void DestroyRefused(std::vector<std::string>& refusedKeys);
+    void MakeAdmitted();
     bool IsKnown(Messaging::NetworkId id) const;
     bool HasRoomFor(int catalogueIndex);
     void ForgetDestroyed();
@@ -131,6 +155,8 @@ private:
     std::vector<std::string> keptRooms;              ///< Left, with instances put away; the latest last.
     std::unordered_map<std::string, SeenRecord> seenRecords;  ///< Of the room `seenRoom`, by key.
     std::map<std::string, Message> waitingRecords;            ///< Of `seenRoom`, left out by the limit, by key.
+    std::map<std::string, Message> refusedRecords;            ///< Of `seenRoom`, left out by a filter, by key.
+    std::map<int, RecordFilter> filters;                      ///< By catalogue index.
     std::string seenRoom;
     std::uint64_t updates = 0;
 };
