@@ -182,24 +182,24 @@ bool NetworkSpawner::Admits(const Message& record) const {
     return filter == filters.end() || filter->second(record.networkId);
 }
 
-/// The instances of the room that the peer is in that a filter refuses now; the keys of their records are added.
+/// Those made at others' request in the room that the peer is in that a filter refuses now; the keys of their records
+/// are added.
 void NetworkSpawner::DestroyRefused(std::vector<std::string>& refusedKeys) {
     for (auto entry = instances.begin(); entry != instances.end();) {
         const auto& [id, instance] = *entry;
         const Message record{instance.catalogueIndex, id};
-        if (instance.room != currentRoom || !instance.object || Admits(record)) {
+        if (!instance.remote || instance.room != currentRoom || !instance.object || Admits(record)) {
             ++entry;
             continue;
         }
         instance.object->Destroy();
-        if (instance.remote) --remoteCounts[instance.catalogueIndex];
+        --remoteCounts[instance.catalogueIndex];
         const std::string key = KeyOf(id);
         // Its record is read again as soon as a filter admits it, though it stays unchanged.
         if (seenRoom == currentRoom && seenRecords.contains(key)) refusedRecords.insert_or_assign(key, record);
         refusedKeys.push_back(key);
         entry = instances.erase(entry);
     }
-    std::erase_if(ownRecords, [this](const auto& own) { return !IsKnown(own.second.networkId); });
 }
 
 void NetworkSpawner::MakeAdmitted() {

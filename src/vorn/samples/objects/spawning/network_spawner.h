@@ -88,8 +88,8 @@ public:
     /// counts for no limit. What stands may change, so call `Prune` when it does.
     void FilterRecords(const ObjectTemplate& recipe, RecordFilter stands);
 
-    /// Applies the filters again to the room that the peer is in: instances that they refuse now are destroyed, and
-    /// records that they refused before and admit now are made. With `removeRecords` the room's records that they
+    /// Applies the filters again to the room that the peer is in: others' instances that they refuse now are destroyed,
+    /// and records that they refused before and admit now are made. With `removeRecords` the room's records that they
     /// refuse are taken out of it too, so that whoever joins later finds only what stands.
     void Prune(bool removeRecords);
 
