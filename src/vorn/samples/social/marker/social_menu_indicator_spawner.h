@@ -12,7 +12,7 @@ class NetworkSpawner;
 /// the peers in it. It belongs on an object that is active while the menu is closed.
 ///
 ///     auto& spawner = social.Add<SocialMenuIndicatorSpawner>();
-///     spawner.indicatorTemplate = MarkerTemplate();  // In the network spawner's catalogue.
+///     spawner.indicatorTemplate = MenuMarkerTemplate();  // In the network spawner's catalogue.
 ///     spawner.socialMenu = menu;
 ///
 /// Each peer's indicator in a room goes under an id that every peer works out from the two uuids, so a room holds one
