@@ -35,7 +35,7 @@ struct Holdings {
     int descriptors = 0;
     int objects = 0;  ///< In the scene and kept, except for what was spawned.
     int spawned = 0;
-    int markers = 0;  ///< Menu markers of the room that it is in, others' and its own.
+    int markers = 0;        ///< Menu markers of the room that it is in, others' and its own.
     int records = 0;        ///< Spawn records of the room that it is in.
     int markerRecords = 0;  ///< Those of them that are of menu markers.
     std::int64_t heapBytes = 0;
@@ -43,8 +43,8 @@ struct Holdings {
     std::int64_t queuedLogBytes = 0;
 };
 BOOST_DESCRIBE_STRUCT(Holdings, (),
-                      (threads, descriptors, objects, spawned, markers, records, markerRecords, heapBytes, residentBytes,
-                       queuedLogBytes))
+                      (threads, descriptors, objects, spawned, markers, records, markerRecords, heapBytes,
+                       residentBytes, queuedLogBytes))
 
 struct Report {
     std::string phase;  ///< Empty until the peer has done what the phase asks.

@@ -5,6 +5,7 @@
 #include "apps/vorn/art/widgets.h"
 #include "apps/vorn/avatars/avatars.h"
 #include "apps/vorn/avatars/skins.h"
+#include "apps/vorn/menu/marker.h"
 #include "apps/vorn/peer.h"
 #include "apps/vorn/scenes/scenes.h"
 #include "support/avatars/avatar_test.h"
@@ -575,6 +576,22 @@ TEST_F(MenuMarkerTest, ARoomHoldsOneMarkerAndOneRecordForEachPeerInItWhoeverGoes
     Join(dan, ann);
     EXPECT_TRUE(Agree({&ann, last, &dan}));
     EXPECT_TRUE(StepUntil([&] { return SeesAnOpenMenu(dan); }));
+}
+
+TEST_F(MenuMarkerTest, AMarkerUnderAnIdOfItsOwnIsKeptAsAnyObject) {
+    RoomClient& eve = AddUser("Eve");
+    Gather({&ann, &eve});
+    ASSERT_TRUE(Agree({&ann, &eve}));
+
+    // A peer of another make spawns its marker under an id of its own choosing: it names nobody who has gone, so it
+    // stands, and stays.
+    NetworkSpawner& spawner = *eve.Object().FindInSubtree<NetworkSpawner>();
+    const std::string id = spawner.IdOf(spawner.SpawnPersistent(MenuMarkerTemplate()))->ToString();
+    ASSERT_TRUE(StepUntil([&] { return Held(ann).contains(id) && Recorded(ann).contains(id); }));
+    Settle({&ann, &eve});
+    Step(10);
+    EXPECT_TRUE(Held(ann).contains(id));
+    EXPECT_TRUE(Recorded(eve).contains(id));
 }
 
 TEST_F(MenuTest, ASceneChangeTakesEveryoneAlongAndTheMenuStaysOpen) {

@@ -20,9 +20,8 @@ void SocialMenuIndicatorSpawner::OnFirstFrame() {
     networkScene = socialMenu->NetworkScene();
     client->OnJoinedRoom.AddListener(this, &SocialMenuIndicatorSpawner::OnJoinedRoom);
     client->OnLeavingRoom.AddListener(this, &SocialMenuIndicatorSpawner::OnLeavingRoom);
-    // While a room is entered its peers come one by one, so what they change is applied once they all have.
-    client->OnPeerAdded.AddListener(this, [this](const Rooms::IPeer&) { PresenceChanged(); });
-    client->OnPeerRemoved.AddListener(this, [this](const Rooms::IPeer&) { PresenceChanged(); });
+    client->OnPeerRemoved.AddListener(this, &SocialMenuIndicatorSpawner::Departed);
+    client->OnPeerAdded.AddListener(this, &SocialMenuIndicatorSpawner::Returned);
     // An update may bring back the record of one who is gone, from a member who had not seen it go.
     client->OnRoomUpdated.AddListener(this, [this](const Rooms::IRoom&) { Prune(); });
 }
@@ -32,6 +31,7 @@ void SocialMenuIndicatorSpawner::OnFrame() {
 }
 
 void SocialMenuIndicatorSpawner::OnJoinedRoom(const Rooms::IRoom& room) {
+    FollowRoom();
     if (!networkScene || !socialMenu || room.UUID().empty()) return;
     NetworkSpawner* spawner = Spawner();
     if (!spawner) return ReportMissing(*this, "NetworkSpawner");
@@ -49,15 +49,22 @@ void SocialMenuIndicatorSpawner::OnLeavingRoom(const Rooms::IRoom& room) {
     if (NetworkSpawner* spawner = Spawner()) spawner->Remove(IndicatorId(room.UUID(), roomClient->Me().UUID()));
 }
 
-void SocialMenuIndicatorSpawner::PresenceChanged() {
-    present.clear();
+void SocialMenuIndicatorSpawner::Departed(const Rooms::IPeer& peer) {
+    FollowRoom();
+    if (departed.size() == MostDeparted) departed.pop_front();
+    departed.push_back(IndicatorId(departedFrom, peer.UUID()));
     pruneDue = true;
+}
+
+void SocialMenuIndicatorSpawner::Returned(const Rooms::IPeer& peer) {
+    FollowRoom();
+    if (std::erase(departed, IndicatorId(departedFrom, peer.UUID())) > 0) pruneDue = true;
 }
 
 void SocialMenuIndicatorSpawner::Prune() {
     pruneDue = false;
     NetworkSpawner* spawner = Spawner();
-    if (spawner && roomClient->JoinedRoom()) spawner->Prune(TakesOutOthers());
+    if (spawner && roomClient->JoinedRoom()) spawner->Prune(true);
 }
 
 /// The first time it is found, it is told which indicators stand.
@@ -73,19 +80,14 @@ NetworkSpawner* SocialMenuIndicatorSpawner::Spawner() {
 
 bool SocialMenuIndicatorSpawner::Stands(Messaging::NetworkId id) {
     if (!roomClient) return true;
-    const std::string& room = roomClient->Room().UUID();
-    if (present.empty() || presentRoom != room) {
-        present = {IndicatorId(room, roomClient->Me().UUID())};
-        for (const auto& peer : roomClient->Peers()) present.insert(IndicatorId(room, peer->UUID()));
-        presentRoom = room;
-    }
-    return present.contains(id);
+    FollowRoom();
+    return std::ranges::find(departed, id) == departed.end();
 }
 
-/// One member is enough, and the one with the least uuid is the one that all of them agree on.
-bool SocialMenuIndicatorSpawner::TakesOutOthers() const {
-    const std::string& me = roomClient->Me().UUID();
-    return std::ranges::none_of(roomClient->Peers(), [&](const auto& peer) { return peer->UUID() < me; });
+void SocialMenuIndicatorSpawner::FollowRoom() {
+    if (!roomClient || roomClient->Room().UUID() == departedFrom) return;
+    departed.clear();
+    departedFrom = roomClient->Room().UUID();
 }
 
 }  // namespace Vorn::Samples

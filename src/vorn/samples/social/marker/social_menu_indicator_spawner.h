@@ -1,6 +1,6 @@
 #pragma once
 
-#include <unordered_set>
+#include <deque>
 
 #include "vorn/samples/social/menu/social_menu.h"
 
@@ -16,10 +16,11 @@ class NetworkSpawner;
 ///     spawner.socialMenu = menu;
 ///
 /// Each peer's indicator in a room goes under an id that every peer works out from the two uuids, so a room holds one
-/// for each peer in it: one that comes back, to the same room, brings back its own, still bound to its menu. One for
-/// anybody else, such as a peer that has left, crashed or come back under another uuid, is not made, and its copy
-/// goes. Its record goes too: a peer takes out its own when it leaves, and the member with the least uuid takes out
-/// the rest, so that a late joiner finds only those of the peers there.
+/// for each peer in it: one that comes back, to the same room, brings back its own, still bound to its menu. The
+/// indicator of a peer that has gone, by leaving, crashing or coming back under another uuid, is not made, and its copy
+/// goes. Its record goes too: a peer takes out its own when it leaves, and every member that sees a peer go takes out
+/// that peer's, so that a late joiner finds only those of the peers there. An indicator under an id that names no peer
+/// seen to go, such as one that a peer of another make spawned under an id of its own, is left as it is.
 class SocialMenuIndicatorSpawner final : public Component {
 public:
     Ref<SocialMenu> socialMenu;
@@ -33,19 +34,23 @@ private:
     void OnFrame() override;
     void OnJoinedRoom(const Rooms::IRoom& room);
     void OnLeavingRoom(const Rooms::IRoom& room);
-    void PresenceChanged();
+    void Departed(const Rooms::IPeer& peer);
+    void Returned(const Rooms::IPeer& peer);
     void Prune();
 
     NetworkSpawner* Spawner();
     bool Stands(Messaging::NetworkId id);
-    bool TakesOutOthers() const;
+    /// Forgets who went when the room is not the one they went from.
+    void FollowRoom();
 
     Ref<Rooms::RoomClient> roomClient;
     Ref<Messaging::NetworkScene> networkScene;
     Ref<NetworkSpawner> filtered;  ///< The spawner that knows which indicators stand.
-    /// The ids of the indicators of the peers in the room `presentRoom`; empty when they have to be worked out again.
-    std::unordered_set<Messaging::NetworkId> present;
-    std::string presentRoom;
+    /// The ids of the indicators of the peers seen to leave the room `departedFrom` while this peer was in it. At most
+    /// `MostDeparted`: beyond them the oldest are forgotten, and their indicators made again if a record names them.
+    std::deque<Messaging::NetworkId> departed;
+    std::string departedFrom;
+    static constexpr std::size_t MostDeparted = 1024;
     bool pruneDue = false;
 };
 
