@@ -445,6 +445,7 @@ TEST_F(StandaloneServerTest, AReaderThatReadsNothingIsDroppedAndNobodyElseLosesA
         ASSERT_TRUE(StepUntil([&] { return std::erase(PostboxOf(reader).received, megabyte) == 1; }));
     }
     EXPECT_LT(sent, 100);
+    EXPECT_EQ(log.Count("held back, since its messages put "), 1) << "the sender, once";
     EXPECT_EQ(log.Count("stayed 4 MiB behind for 0.5 s"), 1);
     EXPECT_EQ(log.Count("dropped, since"), 1);
 }
@@ -526,9 +527,9 @@ TEST_P(FloodTest, AFloodSlowsItsSenderAndCostsTheRoomNoMemberAndNoMessage) {
     EXPECT_FALSE(reader.dropped);
     EXPECT_EQ(log.Count("dropped, since"), 0);
     EXPECT_TRUE(StepUntil([&] { return PostboxOf(host).received.size() == Flood; }));
-    // The flooder is named, once however often it was held back; the host may be too, if a word of its ever tipped
-    // the reader over.
-    EXPECT_THAT(log.Count("held back, since its messages put "), testing::AllOf(testing::Ge(1), testing::Le(2)));
+    // A sender is named once however often it was held back: the flooder, and the host if a word of its ever tipped
+    // the reader over. Where the server relays no faster than the reader reads, as under a sanitizer, none is.
+    EXPECT_LE(log.Count("held back, since its messages put "), 2);
 }
 
 TEST_F(StandaloneServerTest, SwollenRoomsCannotCrowdOthersOutOfTheListing) {
