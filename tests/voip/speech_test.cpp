@@ -1,4 +1,6 @@
 #include <numeric>
+#include <set>
+#include <sstream>
 
 #include <sys/resource.h>
 
@@ -81,6 +83,20 @@ TEST_F(SpeechTest, WordsSpokenIntoOneProcessComeOutOfAnother) {
     EXPECT_LT(Loudness(speakersDevices.Take().left), 0.001F) << "The speaker must not hear their own voice.";
 }
 
+/// The peers named in the lines of `text` that hold `part`, each as often as it is named.
+std::multiset<std::string> NamedIn(const std::string& text, std::string_view part) {
+    std::multiset<std::string> named;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const auto open = line.find('"');
+        const auto close = open == std::string::npos ? open : line.find('"', open + 1);
+        if (line.find(part) != std::string::npos && close != std::string::npos) {
+            named.insert(line.substr(open + 1, close - open - 1));
+        }
+    }
+    return named;
+}
+
 int CountOf(const std::string& text, std::string_view part) {
     int count = 0;
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
@@ -107,8 +123,9 @@ TEST_F(SpeechTest, APeerAskedForMoreVoicesThanItCanHoldRefusesTheRestAndKeepsThe
     const auto annsConnection = [&] { return VoipPeerConnectionManager::GetPeerConnection(ann, peer->UUID()); };
     ASSERT_TRUE(StepUntil([&] { return isConnected(annsConnection()); })) << crowded.Output();
 
-    // A hundred strangers each ask it for a connection. It refuses those past its limit, one line each, runs short of
-    // descriptors on the way, and goes on, still talking to Ann.
+    // A hundred strangers each ask it for a connection. It runs short of descriptors on the way, and refuses those
+    // past its limit, one line each, and goes on, still talking to Ann. How many it refuses depends on how soon the
+    // connections that found no descriptors give their places back.
     constexpr int Askers = 100;
     const Messaging::ComponentId managerId =
         Messaging::ComponentIdExtensions::GetComponentId<VoipPeerConnectionManager>();
@@ -120,15 +137,16 @@ TEST_F(SpeechTest, APeerAskedForMoreVoicesThanItCanHoldRefusesTheRestAndKeepsThe
                                                          asker.record.uuid};
         asker.Write(Frame(peer->NetworkObjectId(), managerId, ToJson(request)));
     }
-    const int refusals = Askers + 1 - static_cast<int>(VoipPeerConnectionManager::MostConnections);
     const std::string refusal = "a peer keeps at most 64 voice connections";
-    ASSERT_TRUE(WaitUntil([&] { return CountOf(crowded.Output(), refusal) == refusals; })) << crowded.Output();
     ASSERT_TRUE(WaitUntil([&] { return CountOf(crowded.Output(), "fewer than the 32 that are kept in reserve") > 0; }))
-        << "The limit was not met, and the test shows nothing.\n"
+        << "The descriptors did not run short, and the test shows nothing.\n"
         << crowded.Output();
     Step(60);
     EXPECT_TRUE(crowded.IsRunning());
     EXPECT_TRUE(isConnected(annsConnection()));
+    const auto refused = NamedIn(crowded.Output(), refusal);
+    EXPECT_LE(refused.size(), Askers + 1 - VoipPeerConnectionManager::MostConnections);
+    EXPECT_EQ(std::set(refused.begin(), refused.end()).size(), refused.size()) << "one line for each peer refused";
 
     // Once the strangers are gone, a newcomer connects, and nobody more is refused.
     askers.clear();
@@ -138,7 +156,7 @@ TEST_F(SpeechTest, APeerAskedForMoreVoicesThanItCanHoldRefusesTheRestAndKeepsThe
     EXPECT_TRUE(StepUntil([&] { return isConnected(VoipPeerConnectionManager::GetPeerConnection(bob, peer->UUID())); }))
         << crowded.Output();
     EXPECT_TRUE(crowded.IsRunning());
-    EXPECT_EQ(CountOf(crowded.Output(), refusal), refusals) << "one line for each peer refused";
+    EXPECT_EQ(NamedIn(crowded.Output(), refusal), refused) << "nobody more is refused";
 }
 
 }  // namespace
