@@ -450,6 +450,29 @@ TEST_F(StandaloneServerTest, AReaderThatReadsNothingIsDroppedAndNobodyElseLosesA
     EXPECT_EQ(log.Count("dropped, since"), 1);
 }
 
+TEST_F(StandaloneServerTest, AnswersThatAMemberLeavesUnreadHoldNobodyElseBack) {
+    StartServer({.slowReaderLimit = 500ms});
+    RoomClient &sender = AddClient(), &reader = AddClient();
+    Gather({&sender, &reader});
+    // A member keeps a blob and asks for it ten times, reading nothing: 20 MiB of its own answers wait before it.
+    RawPeer greedy(TcpAddress());
+    greedy.Join(sender.Room());
+    ASSERT_TRUE(StepUntil([&] { return reader.Peers().size() == 2; }));
+    const std::string room = sender.Room().UUID();
+    greedy.Request({Types::SetBlob, Blob{room, "big", std::string(2 << 20, 'x')}});
+    for (int i = 0; i < 10; ++i) greedy.Request({Types::GetBlob, Blob{room, "big"}});
+
+    // The others go on speaking, and nobody waits for it.
+    for (int i = 0; i < 20; ++i) {
+        const std::string word = fmt::format("word {}", i);
+        PostboxOf(sender).context.Send(word);
+        ASSERT_TRUE(StepUntil([&] { return std::erase(PostboxOf(reader).received, word) == 1; }));
+    }
+    Settle({&sender, &reader});
+    EXPECT_EQ(log.Count("stayed 4 MiB behind"), 0);
+    EXPECT_EQ(log.Count("held back"), 0);
+}
+
 /// A member that reads at an ordinary rate, at most 64 KiB every 2 ms, and counts the messages it is sent by their
 /// first byte.
 class PacedReader {

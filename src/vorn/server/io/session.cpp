@@ -150,7 +150,8 @@ void Session::Write(ByteView bytes) {
         return Drop("there was no memory for what it is sent");
     }
     if (!std::exchange(flushDue, true)) table.written.push_back(this);
-    if (!behindSince && Backlog() >= SessionTable::HoldingBacklog) {
+    if (table.sender == this) ownAnswers += bytes.size();
+    if (!behindSince && RoomBacklog() >= SessionTable::HoldingBacklog) {
         behindSince = std::chrono::steady_clock::now();
         ++table.behind;
         if (Session* cause = table.sender; cause && cause != this && !std::exchange(cause->namedAsCause, true)) {
@@ -229,7 +230,8 @@ bool Session::WriteSome() {
 void Session::Consume(std::size_t count) {
     table.totalBacklog -= count;
     sent += count;
-    if (behindSince && Backlog() < SessionTable::HoldingBacklog) {
+    ownAnswers -= std::min(ownAnswers, count);
+    if (behindSince && RoomBacklog() < SessionTable::HoldingBacklog) {
         behindSince.reset();
         --table.behind;
         table.drained = true;

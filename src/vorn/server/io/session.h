@@ -127,6 +127,9 @@ private:
     bool WriteSome();
     void Consume(std::size_t count);
     std::size_t Backlog() const { return output.size() - sent; }
+    /// What the others of its room sent it, and the server on their account: answers to its own requests, which it
+    /// alone can make pile up, hold nobody back, and are taken to be read first.
+    std::size_t RoomBacklog() const { return Backlog() - ownAnswers; }
 
     SessionTable& table;
     std::list<std::shared_ptr<Session>>::iterator place;
@@ -140,7 +143,8 @@ private:
     std::chrono::steady_clock::time_point spokeAt = std::chrono::steady_clock::now();  ///< As the sweeps see it.
     bool flushDue = false;
     bool open = true;
-    bool namedAsCause = false;  ///< Whether the log has said that what it sent put a reader behind.
+    std::size_t ownAnswers = 0;  ///< How much of the backlog, at most, answers its own requests.
+    bool namedAsCause = false;   ///< Whether the log has said that what it sent put a reader behind.
 };
 
 /// A connection that carries each frame as one binary WebSocket message.
