@@ -446,7 +446,7 @@ TEST_F(StandaloneServerTest, AReaderThatReadsNothingIsDroppedAndNobodyElseLosesA
     }
     EXPECT_LT(sent, 100);
     EXPECT_EQ(log.Count("held back, since its messages put "), 1) << "the sender, once";
-    EXPECT_EQ(log.Count("stayed 4 MiB behind for 0.5 s"), 1);
+    EXPECT_EQ(log.Count("4 MiB behind and read less than 1 MiB in 0.5 s"), 1);
     EXPECT_EQ(log.Count("dropped, since"), 1);
 }
 
@@ -469,16 +469,18 @@ TEST_F(StandaloneServerTest, AnswersThatAMemberLeavesUnreadHoldNobodyElseBack) {
         ASSERT_TRUE(StepUntil([&] { return std::erase(PostboxOf(reader).received, word) == 1; }));
     }
     Settle({&sender, &reader});
-    EXPECT_EQ(log.Count("stayed 4 MiB behind"), 0);
+    EXPECT_EQ(log.Count("MiB behind and read less"), 0);
     EXPECT_EQ(log.Count("held back"), 0);
 }
 
-/// A member that reads at an ordinary rate, at most 64 KiB every 2 ms, and counts the messages it is sent by their
+/// A member that reads at an ordinary rate, at most 64 KiB every `pause`, and counts the messages it is sent by their
 /// first byte.
 class PacedReader {
 public:
-    PacedReader(const Networking::ConnectionDefinition& server, const IRoom& room)
-        : socket(Networking::Socket::Connect(Networking::IpEndpoint::Resolve(server.send_to_ip, server.send_to_port),
+    PacedReader(const Networking::ConnectionDefinition& server, const IRoom& room,
+                std::chrono::milliseconds pause = 2ms)
+        : pause(pause),
+          socket(Networking::Socket::Connect(Networking::IpEndpoint::Resolve(server.send_to_ip, server.send_to_port),
                                              giveUp)) {
         const std::string join = Frame({Types::Join, JoinRequest{.uuid = room.UUID(), .peer = {"paced", {3, 4}}}});
         const iovec piece{const_cast<char*>(join.data()), join.size()};
@@ -507,7 +509,7 @@ private:
                     spoken += first == 'h';
                 }
                 unread.erase(0, at);
-                std::this_thread::sleep_for(2ms);
+                std::this_thread::sleep_for(pause);
             }
         } catch (const Networking::Interrupted&) {
             return;
@@ -516,10 +518,25 @@ private:
         dropped = true;
     }
 
+    std::chrono::milliseconds pause;
     Networking::Interrupter giveUp;
     Networking::Socket socket;
     std::jthread reader;
 };
+
+TEST_F(StandaloneServerTest, ASlowButSteadyReaderOfOneLongMessageKeepsItsPlace) {
+    StartServer({.slowReaderLimit = 1s});
+    RoomClient& sender = AddClient();
+    CreateRoom(sender);
+    // It reads 2 MiB a second: far too slow to be back within the mark a second after 12 MiB came at once, and more
+    // than what a reader must read while its room waits.
+    PacedReader reader(TcpAddress(), sender.Room(), 32ms);
+    ASSERT_TRUE(StepUntil([&] { return sender.Peers().size() == 1; }));
+    PostboxOf(sender).context.Send(std::string(12 << 20, 'f'));
+    ASSERT_TRUE(StepUntil([&] { return reader.flooded == 1 || reader.dropped; }, 20s));
+    EXPECT_FALSE(reader.dropped);
+    EXPECT_EQ(log.Count("dropped, since"), 0);
+}
 
 /// The flooder is on the parameter's transport.
 class FloodTest : public StandaloneServerTest, public testing::WithParamInterface<bool> {};

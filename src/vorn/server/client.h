@@ -26,6 +26,9 @@ public:
     /// Ends the connection and logs why. The rules hear of it later, through `RoomService::Disconnect`.
     virtual void Drop(std::string_view reason) = 0;
     virtual bool IsOpen() const = 0;
+    /// Whether the server reads nothing from it for now, for the sake of its room's readers: it makes no progress then
+    /// through no fault of its own.
+    virtual bool IsHeld() const { return false; }
 
     /// How many whole messages have come from it. A frame too short for an address, the empty one among them, is none.
     std::uint64_t MessageCount() const { return messages; }

@@ -138,7 +138,9 @@ void RoomService::CountUnfinished(Client& client, std::size_t before) {
     if (before == 0 && after > 0) unfinished.push_back(&client);
     if (before > 0 && after == 0) std::erase(unfinished, &client);
     while (unfinishedBytes > mostUnfinishedBytes) {
-        Client& stalled = **std::ranges::min_element(unfinished, {}, &Client::lastArrival);
+        // One that is held back waits through no fault of its own, so it goes last.
+        Client& stalled = **std::ranges::min_element(
+            unfinished, {}, [](const Client* holder) { return std::pair(holder->IsHeld(), holder->lastArrival); });
         const std::size_t held = stalled.unfinishedFrame.size();
         ForgetUnfinished(stalled);
         stalled.Drop(fmt::format(
@@ -185,7 +187,8 @@ void RoomService::SweepSilent(std::chrono::steady_clock::time_point now, std::ch
 void RoomService::SweepStalled(std::chrono::steady_clock::time_point now, std::chrono::nanoseconds limit) {
     std::vector<Client*> stalled;
     for (Client* holder : unfinished) {
-        if (std::exchange(holder->arrivalAtSweep, holder->lastArrival) != holder->lastArrival) holder->progressAt = now;
+        const bool arrived = std::exchange(holder->arrivalAtSweep, holder->lastArrival) != holder->lastArrival;
+        if (arrived || holder->IsHeld()) holder->progressAt = now;
         if (now - holder->progressAt >= limit) stalled.push_back(holder);
     }
     for (Client* client : stalled) {
@@ -327,7 +330,7 @@ void RoomService::UpdatePeer(Client& client, PeerInfo record) {
         return Refuse(client,
                       fmt::format("a record that would take its room's above {} MiB", MostPeerBytesInRoom >> 20));
     }
-    if (client.room && !FitsRecords(client.peerSize, ToJson(record).size())) {
+    if (!FitsRecords(client.peerSize, ToJson(record).size())) {
         return Refuse(client, fmt::format("a peer record that would take {}", RecordsBudget(mostRecordBytes)));
     }
     SetPeer(client, std::move(record));

@@ -54,6 +54,7 @@ void SessionTable::EndTurn() {
     // In the order they were held back, so that each sender of a room has its turn: the first to read what would bury
     // a reader again holds back those after it.
     for (const auto& session : std::exchange(held, {})) {
+        session->held = false;
         if (session->open) session->Resume();
     }
     WriteAndClose();
@@ -78,15 +79,24 @@ void SessionTable::Sweep(std::chrono::steady_clock::time_point now) {
     std::size_t silent = 0;
     for (const auto& session : sessions) {
         if (!session->open) continue;
-        if (session->behindSince && now - *session->behindSince >= deadlines.slowReader) {
-            session->Drop(fmt::format("it stayed {} MiB behind for {:g} s, and its room waited for it",
-                                      HoldingBacklog >> 20, Seconds(deadlines.slowReader)));
-            continue;
+        const bool inRoom = !RoomService::MembersOf(*session).empty();
+        if (auto& window = session->catchUp; window && now - window->since >= deadlines.slowReader) {
+            if (window->behind && window->read < LeastCatchUp && inRoom) {
+                session->Drop(
+                    fmt::format("it was {} MiB behind and read less than {} MiB in {:g} s, while its room "
+                                "waited for it",
+                                HoldingBacklog >> 20, LeastCatchUp >> 20, Seconds(deadlines.slowReader)));
+                continue;
+            }
+            if (window->behind && inRoom) {
+                window = Session::CatchUp{.since = now, .behind = session->behindSince.has_value()};
+            } else {
+                window.reset();
+            }
         }
         // Silence in no room counts from its last message or from its leaving, whichever came later. One that has
         // never spoken has a deadline of its own.
         const std::uint64_t messages = session->MessageCount();
-        const bool inRoom = !RoomService::MembersOf(*session).empty();
         if (std::exchange(session->messagesAtSweep, messages) != messages || std::exchange(session->inRoom, inRoom)) {
             session->spokeAt = now;
         }
@@ -154,6 +164,8 @@ void Session::Write(ByteView bytes) {
     if (!behindSince && RoomBacklog() >= SessionTable::HoldingBacklog) {
         behindSince = std::chrono::steady_clock::now();
         ++table.behind;
+        // A window in which it has not been behind yet begins again now, so that it has the whole of it to catch up.
+        if (!catchUp || !catchUp->behind) catchUp = CatchUp{.since = *behindSince};
         if (Session* cause = table.sender; cause && cause != this && !std::exchange(cause->namedAsCause, true)) {
             Log::Warning(
                 fmt::format("{}: held back, since its messages put {} {} MiB behind; it is read no faster "
@@ -173,6 +185,7 @@ bool Session::MustWait() const {
 }
 
 void Session::Hold() {
+    held = true;
     table.held.push_back(shared_from_this());
 }
 
@@ -204,9 +217,12 @@ void Session::ReadSome() {
 }
 
 void Session::Received(ByteView bytes) {
-    table.sender = this;
+    // Whatever ends the receipt, no later write is taken for an answer to it.
+    struct Sender {
+        Session*& current;
+        ~Sender() { current = nullptr; }
+    } const sender{table.sender = this};
     table.service.Receive(*this, bytes);
-    table.sender = nullptr;
 }
 
 void Session::Flush() {
@@ -231,6 +247,7 @@ void Session::Consume(std::size_t count) {
     table.totalBacklog -= count;
     sent += count;
     ownAnswers -= std::min(ownAnswers, count);
+    if (catchUp) catchUp->read += count;
     if (behindSince && RoomBacklog() < SessionTable::HoldingBacklog) {
         behindSince.reset();
         --table.behind;

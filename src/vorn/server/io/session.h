@@ -45,6 +45,10 @@ public:
     /// the longest, can take it past `HoldingBacklog`.
     static constexpr std::size_t LongestBacklog = 32 << 20;
 
+    /// What a reader that holds its room back must read in each `Deadlines::slowReader`: some 200 KiB/s, which any
+    /// link of a person who takes part reads.
+    static constexpr std::size_t LeastCatchUp = 1 << 20;
+
     /// Beyond this for all readers together, the slowest goes: many connections that never read would otherwise
     /// multiply one sender's bytes without bound.
     static constexpr std::size_t LongestTotalBacklog = 1 << 30;
@@ -104,6 +108,7 @@ protected:
 
     /// Whether reading more from it now would bury a reader: itself, or one of its room.
     bool MustWait() const;
+    bool IsHeld() const override { return held; }
 
     /// Waits until no reader of its room is `HoldingBacklog` behind, and then calls `Resume`.
     void Hold();
@@ -138,12 +143,23 @@ private:
     Bytes output;
     std::size_t sent = 0;
     std::optional<std::chrono::steady_clock::time_point> behindSince;  ///< Since it has been `HoldingBacklog` behind.
+
+    /// How a reader that holds its room back is judged: in each `Deadlines::slowReader` in which it was behind at some
+    /// moment, it must read `SessionTable::LeastCatchUp`, so that neither a slow but steady reader of one long message
+    /// goes, nor one that dips below the mark now and then stays while reading next to nothing.
+    struct CatchUp {
+        std::chrono::steady_clock::time_point since;
+        std::size_t read = 0;
+        bool behind = true;
+    };
+    std::optional<CatchUp> catchUp;  ///< While it is judged.
     std::uint64_t messagesAtSweep = 0;
     bool inRoom = false;                                                               ///< At the last sweep.
     std::chrono::steady_clock::time_point spokeAt = std::chrono::steady_clock::now();  ///< As the sweeps see it.
     bool flushDue = false;
     bool open = true;
     std::size_t ownAnswers = 0;  ///< How much of the backlog, at most, answers its own requests.
+    bool held = false;           ///< In the table's list of those held back.
     bool namedAsCause = false;   ///< Whether the log has said that what it sent put a reader behind.
 };
 
