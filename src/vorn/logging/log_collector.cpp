@@ -76,7 +76,8 @@ std::optional<LogCollector::Refusal> LogCollector::Check(std::size_t size, std::
                                                          const std::string* sender) {
     if (fileBytes[tag] + size > limits.fileBytes) return Refusal::File;
     if (sender && !senderBytes.contains(*sender) && senderBytes.size() >= limits.senders) return Refusal::Senders;
-    const std::uint64_t sent = sender ? senderBytes[*sender] : ownBytes;
+    const auto known = sender ? senderBytes.find(*sender) : senderBytes.end();
+    const std::uint64_t sent = !sender ? ownBytes : known != senderBytes.end() ? known->second : 0;
     if (sent + size > limits.senderBytes) return Refusal::Sender;
     if (!HasDiskFor(size)) return Refusal::Disk;
     return std::nullopt;

@@ -71,8 +71,12 @@ SceneObject& NetworkSpawner::Instantiate(int i, Messaging::NetworkId networkId, 
 
     spawnable->SetId(networkId);
     spawnable->OnSpawned(local);
-    if (const auto replaced = instances.find(networkId); replaced != instances.end() && replaced->second.remote) {
-        if (replaced->second.room == currentRoom) --remoteCounts[replaced->second.catalogueIndex];
+    if (const auto replaced = instances.find(networkId); replaced != instances.end()) {
+        if (replaced->second.remote && replaced->second.room == currentRoom) {
+            --remoteCounts[replaced->second.catalogueIndex];
+        }
+        // Nothing that the spawner no longer knows may stay behind.
+        if (replaced->second.object) replaced->second.object->Destroy();
     }
     instances.insert_or_assign(networkId,
                                Instance{.object = object, .catalogueIndex = i, .remote = !local, .room = currentRoom});
@@ -134,7 +138,11 @@ void NetworkSpawner::Prune(bool removeRecords) {
 }
 
 void NetworkSpawner::ProcessMessage(const Messaging::ReferenceCountedSceneGraphMessage& message) {
-    if (const auto record = message.FromJson<Message>(); Admits(record)) InstantiateRemote(record);
+    // An id that stands already, here or put away with its room, is not made again: a copy made twice would be lost to
+    // the spawner, and one under the id of this peer's own would take its place.
+    if (const auto record = message.FromJson<Message>(); Admits(record) && !IsKnown(record.networkId)) {
+        InstantiateRemote(record);
+    }
 }
 
 void NetworkSpawner::OnCreate() {

@@ -51,14 +51,21 @@ void SocialMenuIndicatorSpawner::OnLeavingRoom(const Rooms::IRoom& room) {
 
 void SocialMenuIndicatorSpawner::Departed(const Rooms::IPeer& peer) {
     FollowRoom();
-    if (departed.size() == MostDeparted) departed.pop_front();
-    departed.push_back(IndicatorId(departedFrom, peer.UUID()));
+    if (departed.size() == MostDeparted) {
+        departedIds.erase(departed.front());
+        departed.pop_front();
+    }
+    const auto id = IndicatorId(departedFrom, peer.UUID());
+    if (departedIds.insert(id).second) departed.push_back(id);
     pruneDue = true;
 }
 
 void SocialMenuIndicatorSpawner::Returned(const Rooms::IPeer& peer) {
     FollowRoom();
-    if (std::erase(departed, IndicatorId(departedFrom, peer.UUID())) > 0) pruneDue = true;
+    const auto id = IndicatorId(departedFrom, peer.UUID());
+    if (departedIds.erase(id) == 0) return;
+    std::erase(departed, id);
+    pruneDue = true;
 }
 
 void SocialMenuIndicatorSpawner::Prune() {
@@ -81,12 +88,13 @@ NetworkSpawner* SocialMenuIndicatorSpawner::Spawner() {
 bool SocialMenuIndicatorSpawner::Stands(Messaging::NetworkId id) {
     if (!roomClient) return true;
     FollowRoom();
-    return std::ranges::find(departed, id) == departed.end();
+    return !departedIds.contains(id);
 }
 
 void SocialMenuIndicatorSpawner::FollowRoom() {
     if (!roomClient || roomClient->Room().UUID() == departedFrom) return;
     departed.clear();
+    departedIds.clear();
     departedFrom = roomClient->Room().UUID();
 }
 

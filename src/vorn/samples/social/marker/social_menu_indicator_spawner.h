@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <unordered_set>
 
 #include "vorn/samples/social/menu/social_menu.h"
 
@@ -49,6 +50,7 @@ private:
     /// The ids of the indicators of the peers seen to leave the room `departedFrom` while this peer was in it. At most
     /// `MostDeparted`: beyond them the oldest are forgotten, and their indicators made again if a record names them.
     std::deque<Messaging::NetworkId> departed;
+    std::unordered_set<Messaging::NetworkId> departedIds;  ///< The same, to look up.
     std::string departedFrom;
     static constexpr std::size_t MostDeparted = 1024;
     bool pruneDue = false;
