@@ -158,6 +158,22 @@ TEST_F(SpawnerTest, OthersCannotSpawnBeyondTheLimitByEitherRoad) {
     EXPECT_EQ(log.Count("no more are made"), 1);
 }
 
+TEST_F(SpawnerTest, ASpawnMessageForAnIdThatStandsMakesNothing) {
+    Gather({&ann, &bob});
+    const NetworkId own = SpawnPersistent(bob);
+    const NetworkId others = NetworkId::Unique();
+    // A member sends, twice each, the spawn of an object under the id of Bob's own and under an id of its own.
+    NetworkSpawner& spawner = *bob.Object().FindInSubtree<NetworkSpawner>();
+    for (const NetworkId id : {own, own, others, others}) {
+        const NetworkSpawner::Message spawn{1, id};
+        spawner.ProcessMessage(Messaging::ReferenceCountedSceneGraphMessage::Rent(ToJson(spawn)));
+    }
+    // Bob keeps his own, and holds one copy of the other.
+    ASSERT_THAT(Markers(bob), SizeIs(2));
+    EXPECT_THAT(Ids(bob), testing::UnorderedElementsAre(own, others));
+    EXPECT_EQ(spawner.Find(own)->Find<Marker>()->local, true);
+}
+
 TEST_F(SpawnerTest, TheLimitCountsWhatStandsInThisRoomAndARecordLeftOutIsMadeWhenThereIsRoom) {
     bob.Object().FindInSubtree<NetworkSpawner>()->remoteLimit = 3;
     // In each of two rooms, Bob makes three of Ann's four: the first room's, left behind, do not count.
