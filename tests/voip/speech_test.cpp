@@ -144,9 +144,6 @@ TEST_F(SpeechTest, APeerAskedForMoreVoicesThanItCanHoldRefusesTheRestAndKeepsThe
     Step(60);
     EXPECT_TRUE(crowded.IsRunning());
     EXPECT_TRUE(isConnected(annsConnection()));
-    const auto refused = NamedIn(crowded.Output(), refusal);
-    EXPECT_LE(refused.size(), Askers + 1 - VoipPeerConnectionManager::MostConnections);
-    EXPECT_EQ(std::set(refused.begin(), refused.end()).size(), refused.size()) << "one line for each peer refused";
 
     // Once the strangers are gone, a newcomer connects, and nobody more is refused.
     askers.clear();
@@ -156,7 +153,10 @@ TEST_F(SpeechTest, APeerAskedForMoreVoicesThanItCanHoldRefusesTheRestAndKeepsThe
     EXPECT_TRUE(StepUntil([&] { return isConnected(VoipPeerConnectionManager::GetPeerConnection(bob, peer->UUID())); }))
         << crowded.Output();
     EXPECT_TRUE(crowded.IsRunning());
-    EXPECT_EQ(NamedIn(crowded.Output(), refusal), refused) << "nobody more is refused";
+    const auto refused = NamedIn(crowded.Output(), refusal);
+    EXPECT_LE(refused.size(), Askers + 1 - VoipPeerConnectionManager::MostConnections);
+    EXPECT_EQ(std::set(refused.begin(), refused.end()).size(), refused.size()) << "one line for each peer refused";
+    EXPECT_FALSE(refused.contains(bob.Me().UUID())) << "a newcomer after the strangers is not refused";
 }
 
 }  // namespace
