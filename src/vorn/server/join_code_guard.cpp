@@ -2,35 +2,47 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include <arpa/inet.h>
 #include <fmt/format.h>
 
+#include "vorn/engine/core/system/log.h"
+
 namespace Vorn::Server {
-namespace {
-
-/// The key under which addresses beyond `MostSources` share one allowance.
-const std::string Crowd = "*";
-
-}  // namespace
 
 bool JoinCodeGuard::MayLookUp(const std::string& source, Clock::time_point now) const {
-    const Allowance* allowance = Find(KeyOf(source));
-    return !allowance || !IsUsedUp(*allowance, now);
+    const auto found = sources.find(KeyOf(source));
+    return found == sources.end() || !IsUsedUp(found->second, now);
 }
 
 bool JoinCodeGuard::Failed(const std::string& source, Clock::time_point now) {
-    std::string key = KeyOf(source);
-    if (!sources.contains(key) && sources.size() >= MostSources) {
-        std::erase_if(sources, [now](const auto& entry) { return entry.second.whole <= now; });
-        if (sources.size() >= MostSources) key = Crowd;
-    }
-    Allowance& allowance = sources[key];
+    Allowance& allowance = Remember(KeyOf(source));
     if (allowance.whole <= now) allowance.reported = false;
     allowance.whole = std::max(allowance.whole, now) + Regain;
     if (!IsUsedUp(allowance, now) || allowance.reported) return false;
     allowance.reported = true;
     return true;
+}
+
+/// Its allowance, made the most recent; a new one, in the place of the oldest if there is no room.
+JoinCodeGuard::Allowance& JoinCodeGuard::Remember(std::string key) {
+    if (const auto found = sources.find(key); found != sources.end()) {
+        byLastFailure.splice(byLastFailure.end(), byLastFailure, found->second.place);
+        return found->second;
+    }
+    if (sources.size() >= MostSources) {
+        sources.erase(byLastFailure.front());
+        byLastFailure.pop_front();
+        if (const std::uint64_t count = ++forgotten; std::has_single_bit(count)) {
+            Log::Warning(
+                fmt::format("Wrong join codes have come from more than {} addresses: to remember new ones, "
+                            "those that sent one longest ago are forgotten, {} so far",
+                            MostSources, count));
+        }
+    }
+    const auto place = byLastFailure.insert(byLastFailure.end(), key);
+    return sources.emplace(std::move(key), Allowance{.place = place}).first->second;
 }
 
 std::string JoinCodeGuard::KeyOf(const std::string& source) {
@@ -40,13 +52,6 @@ std::string JoinCodeGuard::KeyOf(const std::string& source) {
                           address[10] == 0xFF && address[11] == 0xFF;
     if (mappedV4) return fmt::format("{}.{}.{}.{}", address[12], address[13], address[14], address[15]);
     return fmt::format("{:02x}/64", fmt::join(address.begin(), address.begin() + 8, ""));
-}
-
-const JoinCodeGuard::Allowance* JoinCodeGuard::Find(const std::string& key) const {
-    if (const auto found = sources.find(key); found != sources.end()) return &found->second;
-    if (sources.size() < MostSources) return nullptr;
-    const auto crowd = sources.find(Crowd);
-    return crowd != sources.end() ? &crowd->second : nullptr;
 }
 
 /// Whether one more wrong code would take it beyond its allowance.

@@ -149,14 +149,21 @@ TEST_F(MachineTest, LocalTimeCountsTicksFromTheYearOneInTheLocalZone) {
 TEST_F(MachineTest, APeersTextCannotSteerTheConsole) {
     testing::internal::CaptureStderr();
     Log::WriteToConsole(Log::Level::Warning, "a\x1b[2J\nb{}" + std::string(100'000, 'c'));
-    // Marks that turn the text around, and characters of no width.
-    Log::WriteToConsole(Log::Level::Warning, "<\u202E\u202A\u2066\u2069\u200E\u200F\u061C\u200B\u200D\u2060\uFEFF>");
+    // Marks that turn the text around, characters of no width, separators of lines and paragraphs, tags, fillers
+    // that show nothing and the other format controls.
+    const std::string hidden =
+        "\u202E\u202A\u2066\u2069\u200E\u200F\u061C\u200B\u200D\u2060\uFEFF\u2028\u2029\u0085\u00AD\u2061\u2064"
+        "\u180E\u3164\u115F\u1160\uFFA0\u0600\uFFF9\U000E0001\U000E0041\U000E007F\U0001D173\U000110BD";
+    Log::WriteToConsole(Log::Level::Warning, "<" + hidden + ">");
+    // Letters next to them stay.
+    Log::WriteToConsole(Log::Level::Warning, "[\u00AC\u2027\u2030\u3163\u3165\uFFA1\u1161\U0001F600]");
     ASSERT_TRUE(Log::Flush());
     const std::string written = testing::internal::GetCapturedStderr();
     EXPECT_THAT(written, testing::HasSubstr("a\uFFFD[2J\n    b{}c"));
     std::string replaced;
-    for (int i = 0; i < 11; ++i) replaced += "\uFFFD";
+    for (int i = 0; i < 29; ++i) replaced += "\uFFFD";
     EXPECT_THAT(written, testing::HasSubstr("<" + replaced + ">"));
+    EXPECT_THAT(written, testing::HasSubstr("[\u00AC\u2027\u2030\u3163\u3165\uFFA1\u1161\U0001F600]"));
     EXPECT_LT(written.size(), 3200U);
 }
 

@@ -1,5 +1,7 @@
 #include "vorn/engine/core/system/log.h"
 
+#include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -165,24 +167,32 @@ void Write(Level level, std::string_view text) {
     if (state.sink) state.sink(level, text);
 }
 
-/// The marks that change the direction of the text around them, and the characters of no width: either lets a quoted
-/// name make an entry read otherwise than it was written.
-bool IsInvisibleControl(char32_t character) {
-    return (character >= 0x202A && character <= 0x202E) || (character >= 0x2066 && character <= 0x2069) ||
-           (character >= 0x200B && character <= 0x200F) || character == 0x061C || character == 0x2060 ||
-           character == 0xFEFF;
+/// What a log entry must not show as it is: the controls (Unicode's categories Cc and Cf: among them the marks that
+/// change the direction of text, the characters of no width and the tag characters), the separators of lines and of
+/// paragraphs (Zl, Zp), which many viewers take for the end of an entry, and the Hangul fillers, which show nothing.
+/// Either lets a quoted name make an entry read otherwise than it was written.
+constexpr std::array<std::pair<char32_t, char32_t>, 26> Hidden{{
+    {0x0000, 0x001F},   {0x007F, 0x009F},   {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},
+    {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x115F, 0x1160},
+    {0x180E, 0x180E},   {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
+    {0x3164, 0x3164},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+}};
+
+bool IsHidden(char32_t character) {
+    return std::ranges::any_of(
+        Hidden, [character](const auto& range) { return character >= range.first && character <= range.second; });
 }
 
 std::string Printable(std::string_view text) {
     std::string result;
     while (!text.empty() && result.size() < LongestConsoleEntry) {
         const char32_t character = TakeCodePoint(text);
-        const bool control =
-            character < 0x20 || (character >= 0x7F && character < 0xA0) || IsInvisibleControl(character);
         if (character == '\n') {
             result += "\n    ";  // Indented, so that it cannot pass for an entry of its own.
         } else {
-            AppendCodePoint(result, control ? ReplacementCharacter : character);
+            AppendCodePoint(result, IsHidden(character) ? ReplacementCharacter : character);
         }
     }
     return text.empty() ? result : result + "...";
