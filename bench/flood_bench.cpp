@@ -1,5 +1,6 @@
-// What a frame of the application's peer costs while another member of its room floods it with room updates of the
-// largest size that the server passes on. The yardstick is the same peer in the same room, left in peace.
+// What a frame of the application's peer costs while another member of its room floods it: with room updates of the
+// largest size that the server passes on, or with tiny messages as fast as they go. The yardstick is the same peer in
+// the same room, left in peace.
 
 #include <atomic>
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "apps/vorn/peer.h"
 #include "apps/vorn/scenes/scenes.h"
+#include "support/networking/postbox.h"
 #include "support/process_usage.h"
 #include "support/rooms/raw_peer.h"
 #include "support/temp_directory.h"
@@ -35,45 +37,32 @@ constexpr std::chrono::duration<double> SmoothFrame{1.0 / 60};
 /// Records that name no template, each of which a peer may log once. Together they are just under the server's limit.
 constexpr int Records = 9'000;
 
-/// A member of `room` who sends the whole room, with the records added, `perSecond` times a second. One record changes
-/// each time, as a member who wants to be heard would have it. It reads and throws away whatever it is sent, so that
-/// the server never drops it as a slow reader.
-class Flooder {
+/// A member of `room` on a bare socket that sends its frames in turn, `perSecond` times a second, and reads and throws
+/// away whatever it is sent, so that the server never drops it as a slow reader.
+class Member {
 public:
-    Flooder(const Networking::ConnectionDefinition& server, const Rooms::IRoom& room, double perSecond)
+    Member(const Networking::ConnectionDefinition& server, const Rooms::IRoom& room)
         : socket(Networking::Socket::Connect(Networking::IpEndpoint::Resolve(server.send_to_ip, server.send_to_port),
                                              giveUp)) {
         Write(Testing::Frame(
             {Types::Join,
              JoinRequest{.uuid = room.UUID(), .peer = {Guid::New().ToString(), Messaging::NetworkId::Unique()}}}));
-        RoomInfo update;
-        update.name = room.Name();
-        update.uuid = room.UUID();
-        update.joincode = room.JoinCode();
-        update.publish = room.Publish();
-        for (const auto& [key, value] : room) update.properties.Set(key, value);
-        for (int i = 0; i < Records; ++i) {
-            update.properties.Set(fmt::format("SpawnedObject-{:08}", i),
-                                  fmt::format(R"({{"catalogueIndex":1000,"networkId":{{"a":7,"b":{}}}}})", i));
-        }
-        for (auto& frame : frames) {
-            update.properties.Set("SpawnedObject-00000000", Guid::New().ToString());
-            frame = Testing::Frame({Types::UpdateRoom, update});
-        }
-        reader = std::thread(&Flooder::Drain, this);
-        writer = std::thread(&Flooder::Flood, this, perSecond);
+        reader = std::thread(&Member::Drain, this);
     }
 
-    Flooder(const Flooder&) = delete;
-    Flooder& operator=(const Flooder&) = delete;
+    Member(const Member&) = delete;
+    Member& operator=(const Member&) = delete;
 
-    ~Flooder() {
+    ~Member() {
         giveUp.Interrupt();
-        writer.join();
+        if (writer.joinable()) writer.join();
         reader.join();
     }
 
-    std::size_t FrameSize() const { return frames.front().size(); }
+    /// Starts sending. `next` gives each frame, by its count from 0.
+    void Send(double perSecond, std::function<std::string(std::int64_t)> next) {
+        writer = std::thread(&Member::Flood, this, perSecond, std::move(next));
+    }
 
 private:
     void Write(std::string_view bytes) {
@@ -83,12 +72,13 @@ private:
         }
     }
 
-    void Flood(double perSecond) try {
+    void Flood(double perSecond, const std::function<std::string(std::int64_t)>& next) try {
         const auto period = std::chrono::duration_cast<steady_clock::duration>(
             std::chrono::duration<double>(perSecond == Unlimited ? 0 : 1 / perSecond));
-        for (auto [next, count] = std::pair{steady_clock::now(), 0}; !giveUp.IsInterrupted(); next += period) {
-            std::this_thread::sleep_until(next);
-            Write(frames[++count % frames.size()]);
+        for (auto [at, count] = std::pair{steady_clock::now(), std::int64_t{0}}; !giveUp.IsInterrupted();
+             at += period) {
+            if (perSecond != Unlimited) std::this_thread::sleep_until(at);
+            Write(next(count++));
         }
     } catch (const Networking::Interrupted&) {
     }
@@ -102,10 +92,30 @@ private:
 
     Networking::Interrupter giveUp;
     Networking::Socket socket;
-    std::array<std::string, 2> frames;
     std::thread reader;
     std::thread writer;
 };
+
+/// The room updates of a member who wants to be heard: the whole room, with records that name no template added, just
+/// under the server's limit, one of which changes each time.
+std::array<std::string, 2> SwollenUpdates(const Rooms::IRoom& room) {
+    RoomInfo update;
+    update.name = room.Name();
+    update.uuid = room.UUID();
+    update.joincode = room.JoinCode();
+    update.publish = room.Publish();
+    for (const auto& [key, value] : room) update.properties.Set(key, value);
+    for (int i = 0; i < Records; ++i) {
+        update.properties.Set(fmt::format("SpawnedObject-{:08}", i),
+                              fmt::format(R"({{"catalogueIndex":1000,"networkId":{{"a":7,"b":{}}}}})", i));
+    }
+    std::array<std::string, 2> frames;
+    for (auto& frame : frames) {
+        update.properties.Set("SpawnedObject-00000000", Guid::New().ToString());
+        frame = Testing::Frame({Types::UpdateRoom, update});
+    }
+    return frames;
+}
 
 /// The application's peer, without a window, in a room of its own on a real server over loopback.
 class Peer {
@@ -164,13 +174,17 @@ private:
     Log::Sink before;
 };
 
-/// Frames of the peer as a member floods it `perSecond` times a second, or not at all for 0.
+/// Frames of the peer as a member floods it with room updates `perSecond` times a second, or not at all for 0.
 void Frame(benchmark::State& state, double perSecond) {
     const LogCount log;
     Peer peer;
-    std::optional<Flooder> flooder;
+    std::optional<Member> flooder;
+    std::size_t updateSize = 0;
     if (perSecond > 0) {
-        flooder.emplace(peer.server.Addresses().front(), peer.client->Room(), perSecond);
+        flooder.emplace(peer.server.Addresses().front(), peer.client->Room());
+        const auto frames = SwollenUpdates(peer.client->Room());
+        updateSize = frames.front().size();
+        flooder->Send(perSecond, [frames](std::int64_t count) { return frames[count % frames.size()]; });
         // Past the first updates, which bring the records and their one complaint each.
         if (!peer.StepUntil([&] { return peer.updates >= 3; })) state.SkipWithError("No update came.");
     }
@@ -199,7 +213,62 @@ void Frame(benchmark::State& state, double perSecond) {
     }
     state.counters["slow_frames"] = static_cast<double>(slow);
     state.counters["resident_MiB"] = static_cast<double>(Testing::ProcessUsage::Of().residentBytes) / (1 << 20);
-    if (flooder) state.counters["update_KiB"] = static_cast<double>(flooder->FrameSize()) / 1024;
+    if (flooder) state.counters["update_KiB"] = static_cast<double>(updateSize) / 1024;
+}
+
+/// The peer's frames at 72 Hz, as a headset would run them, while a member sends it 24-byte messages as fast as they
+/// go, 4,096 to a write, (or nobody does, for the yardstick), with `standing` network objects in its scene, and an
+/// honest member sends a message to one of them ten times a second. The frames a second, the growth of the peer's
+/// memory, and how long the honest member's messages took, at the most.
+void Flood(benchmark::State& state, bool flood, int standing) {
+    constexpr std::chrono::duration<double> Period{1.0 / 72};
+    const LogCount log;
+    Peer peer;
+    for (int i = 0; i < standing; ++i) {
+        peer.world.ActiveScene().AddObject("standing").Add<Testing::Postbox>().id = Messaging::NetworkId::Unique();
+    }
+    std::chrono::duration<double> longestWait{};
+    std::int64_t heard = 0;
+    auto& honestBox = peer.world.ActiveScene().AddObject("honest").Add<Testing::Postbox>();
+    honestBox.id = Messaging::NetworkId::Unique();
+    honestBox.onMessage = [&] {
+        const auto sent = steady_clock::time_point(steady_clock::duration(std::stoll(honestBox.received.back())));
+        longestWait = std::max<std::chrono::duration<double>>(longestWait, steady_clock::now() - sent);
+        honestBox.received.clear();
+        ++heard;
+    };
+    peer.Step();
+    const std::size_t residentBefore = Testing::ProcessUsage::Of().residentBytes;
+
+    const auto server = peer.server.Addresses().front();
+    std::optional<Member> flooder;
+    if (flood) {
+        flooder.emplace(server, peer.client->Room());
+        std::string tiny;
+        for (int i = 0; i < 4096; ++i) tiny += Testing::Frame(Messaging::NetworkId::Unique(), 1, std::string(14, 'x'));
+        flooder->Send(Unlimited, [tiny](std::int64_t) { return tiny; });
+    }
+    Member honest(server, peer.client->Room());
+    honest.Send(10, [id = honestBox.id](std::int64_t) {
+        return Testing::Frame(id, Messaging::NetworkScene::GetComponentId<Testing::Postbox>(),
+                              std::to_string(steady_clock::now().time_since_epoch().count()));
+    });
+
+    auto due = steady_clock::now();
+    for ([[maybe_unused]] auto _ : state) {
+        peer.Step();
+        due = std::max(due + std::chrono::duration_cast<steady_clock::duration>(Period), steady_clock::now());
+        std::this_thread::sleep_until(due);
+    }
+    if (!peer.client->JoinedRoom()) state.SkipWithError("The peer is no longer in the room.");
+
+    state.SetItemsProcessed(state.iterations());
+    state.counters["honest_heard"] = static_cast<double>(heard);
+    state.counters["honest_longest_ms"] = longestWait.count() * 1e3;
+    state.counters["memory_growth_MiB"] =
+        (static_cast<double>(Testing::ProcessUsage::Of().residentBytes) - static_cast<double>(residentBefore)) /
+        (1 << 20);
+    state.counters["log_lines"] = benchmark::Counter(static_cast<double>(log.lines), benchmark::Counter::kIsRate);
 }
 
 void Settings(benchmark::internal::Benchmark* run) {
@@ -209,6 +278,10 @@ void Settings(benchmark::internal::Benchmark* run) {
 BENCHMARK_CAPTURE(Frame, InPeace, 0.0)->Apply(Settings);
 BENCHMARK_CAPTURE(Frame, TenUpdatesASecond, 10.0)->Apply(Settings);
 BENCHMARK_CAPTURE(Frame, UpdatesAsFastAsTheyGo, Unlimited)->Apply(Settings);
+BENCHMARK_CAPTURE(Flood, InPeace, false, 0)->Apply(Settings);
+BENCHMARK_CAPTURE(Flood, TinyMessages, true, 0)->Apply(Settings);
+BENCHMARK_CAPTURE(Flood, InPeaceAmong4000Objects, false, 4000)->Apply(Settings);
+BENCHMARK_CAPTURE(Flood, TinyMessagesAmong4000Objects, true, 4000)->Apply(Settings);
 
 }  // namespace
 }  // namespace Vorn

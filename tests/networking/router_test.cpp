@@ -80,6 +80,28 @@ TEST_F(RouterTest, AMessageReachesEveryObjectThatHasItsIdNow) {
     EXPECT_THAT(late.received, ElementsAre(a.received.back()));
 }
 
+TEST_F(RouterTest, ObjectsThatShareAnIdHaveAMessageInTheOrderTheyRegisteredEvenWhenOneRegistersWhileHandlingIt) {
+    std::vector<std::string> order;
+    Postbox &first = AddPostbox(), &second = AddPostbox();
+    Postbox* made = nullptr;
+    first.onMessage = [&] {
+        order.push_back("first");
+        if (made) return;
+        // Made, registered and given the id while the router is handling a message: the next message finds it.
+        made = &router.Object().AddChild("made").Add<Postbox>();
+        made->id = NetworkId(5);
+        made->context = NetworkScene::Register(*made);
+        made->id = Postbox::UsualId;
+        made->onMessage = [&] { order.push_back("made"); };
+    };
+    second.onMessage = [&] { order.push_back("second"); };
+    for (int i = 0; i < 200; ++i) AddObject("elsewhere").Add<Postbox>().id = NetworkId::Unique();
+    first.context.Send("one");
+    first.context.Send("two");
+    Step();
+    EXPECT_THAT(order, ElementsAre("first", "second", "first", "second", "made"));
+}
+
 TEST_F(RouterTest, OneBufferGoesToEveryConnectionAndKeepsAnAddressItHas) {
     const auto second = std::make_shared<Echo>();
     router.AddConnection(second);
@@ -145,7 +167,7 @@ TEST_F(RouterTest, ALaterComponentReplacesAnEarlierAndADestroyedOnePausesTheDrai
 }
 
 TEST_F(RouterTest, AFrameTakesFromEachConnectionInTurnForAtMostItsCapAndTheNextGoesOnFromThere) {
-    // Each message costs the postbox 2 ms, so a frame has time for about 25 of the 300 in three connections' queues.
+    // Each message costs the postbox 2 ms, so a frame has time for about 2 of the 300 in three connections' queues.
     constexpr auto Work = 2ms;
     constexpr int Each = 100;
     Postbox& postbox = AddPostbox();
@@ -168,11 +190,11 @@ TEST_F(RouterTest, AFrameTakesFromEachConnectionInTurnForAtMostItsCapAndTheNextG
     // one it stopped at; each connection's messages come in their order.
     std::array<int, queues.size()> taken{};
     for (int frame = 0; postbox.received.size() < queues.size() * Each; ++frame) {
-        ASSERT_LT(frame, 300);
+        ASSERT_LT(frame, 400);
         const std::size_t before = postbox.received.size();
         Step();
         const std::size_t now = postbox.received.size();
-        EXPECT_LE(now - before, 26U);
+        EXPECT_LE(now - before, 3U);
         for (std::size_t i = before; i < now; ++i) {
             int c = 0, n = 0;
             ASSERT_EQ(std::sscanf(postbox.received[i].c_str(), "%d %d", &c, &n), 2);

@@ -400,6 +400,50 @@ TEST_F(TransportsTest, AWebSocketReadsAnyFragmentsAndSendsOnOnceReceivingHasEnde
     EXPECT_GE(log.Count("Unexpected message fragmentation across WebSocket frames."), 3);
 }
 
+TEST_F(TransportsTest, ATransportReadsNoFasterThanItsUserTakesSoAFloodMeetsTheStreamsFlowControl) {
+    const auto listener = Socket::Listen(IpEndpoint::Resolve(Local, "0"), 1);
+    TCPConnection connection(listener.LocalEndpoint());
+    const Socket flooder = listener.Accept(never);
+
+    // Numbered messages, far more than the transport and both kernels' buffers together hold.
+    constexpr std::size_t Length = 16 << 10, Count = 8192;
+    std::atomic<std::size_t> written = 0;
+    Interrupter stop;
+    std::jthread writer([&] {
+        Bytes frame(sizeof(FrameHeader) + Length);
+        Packing::GetBytes(static_cast<std::int32_t>(Length), frame, 0);
+        try {
+            for (std::uint32_t number = 0; number < Count; ++number) {
+                WriteNumber<std::uint32_t>(frame, sizeof(FrameHeader), number);
+                for (std::span<const std::uint8_t> rest(frame); !rest.empty();) {
+                    const iovec piece{const_cast<std::uint8_t*>(rest.data()), rest.size()};
+                    const std::size_t count = flooder.Send({&piece, 1}, stop);
+                    rest = rest.subspan(count);
+                    written += count;
+                }
+            }
+        } catch (const Interrupted&) {
+        }
+    });
+
+    // While nobody takes them, the writer soon has to wait.
+    for (std::size_t seen = 0; WaitUntil([&] { return written != seen; }, 500ms);) seen = written;
+    EXPECT_LT(written, Length * Count / 2);
+
+    // Taken, every message is there, in order, and the rest follows.
+    std::uint32_t expected = 0;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            for (MessageHandle message; expected < Count && (message = connection.Receive()); ++expected) {
+                if (message->length != Length || ReadNumber<std::uint32_t>(message->Data(), 0) != expected) return true;
+            }
+            return expected == Count;
+        },
+        30s));
+    EXPECT_EQ(expected, Count);
+    stop.Interrupt();
+}
+
 TEST_F(TransportsTest, ConnectionsMadeAndDroppedLeaveNothingBehind) {
     const ConnectionDefinition echo = StartEchoServer();
     const ReservedPort refused;

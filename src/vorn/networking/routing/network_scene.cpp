@@ -43,6 +43,7 @@ NetworkContext NetworkScene::Register(Component& component, INetworkComponent& r
     auto entry = std::ranges::find(table, identity, [](const auto& known) { return known.identity.Get(); });
     if (entry == table.end()) entry = table.insert(entry, {identity});
     entry->components[componentId] = receiver;
+    router.indexStale = true;
     return {router, identity, componentId, receiver};
 }
 
@@ -108,6 +109,7 @@ void NetworkScene::ClaimRoot() {
 
 void NetworkScene::OnFrame() {
     std::erase_if(objectProperties, [](const ObjectProperties& entry) { return !entry.identity; });
+    indexStale = true;
     ReceiveConnectionMessages();
 }
 
@@ -135,10 +137,11 @@ NetworkScene::Drain NetworkScene::Dispatch(const ReferenceCountedSceneGraphMessa
     const NetworkId objectId = message.ObjectId();
     const ComponentId componentId = message.ComponentId();
 
+    // Each candidate's id is read afresh, so that one that has changed since the index was made takes nothing.
     matching.clear();
-    for (const ObjectProperties& entry : objectProperties) {
-        const INetworkObject* identity = entry.identity.Get();
-        if (identity && identity->Id() == objectId) matching.push_back(&entry - objectProperties.data());
+    for (const std::size_t index : Candidates(objectId)) {
+        const INetworkObject* identity = objectProperties[index].identity.Get();
+        if (identity && identity->Id() == objectId) matching.push_back(index);
     }
 
     for (const std::size_t index : matching) {
@@ -151,6 +154,21 @@ NetworkScene::Drain NetworkScene::Dispatch(const ReferenceCountedSceneGraphMessa
         }
     }
     return Drain::GoOn;
+}
+
+std::span<const std::size_t> NetworkScene::Candidates(NetworkId objectId) {
+    if (std::exchange(indexStale, false)) {
+        for (auto& [id, entries] : byId) entries.clear();
+        for (std::size_t index = 0; index < objectProperties.size(); ++index) {
+            if (const INetworkObject* identity = objectProperties[index].identity.Get()) {
+                byId[identity->Id()].push_back(index);
+            }
+        }
+        std::erase_if(byId, [](const auto& known) { return known.second.empty(); });
+    }
+    const auto found = byId.find(objectId);
+    if (found == byId.end()) return {};
+    return found->second;
 }
 
 }  // namespace Vorn::Messaging

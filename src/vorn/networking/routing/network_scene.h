@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <map>
+#include <unordered_map>
 
 #include "vorn/engine/core/core.h"
 #include "vorn/networking/routing/network_connection.h"
@@ -86,10 +87,11 @@ private:
 
     enum class Drain { GoOn, Stop };
 
-    /// How long one frame goes on taking messages. A peer that is sent more than it can handle then runs slower
-    /// frames rather than one that never ends; what is left waits, in order, for the next frame, which goes on from the
-    /// connection after the last one read.
-    static constexpr std::chrono::milliseconds LongestReceipt{50};
+    /// How long one frame goes on taking messages: well under a frame at 72 Hz, so that a peer that is sent more than
+    /// it can handle keeps its frame rate. What is left waits, in order, for the next frame, which goes on from the
+    /// connection after the last one read; and a connection that holds its most stops reading its socket meanwhile,
+    /// so that the sender is slowed.
+    static constexpr std::chrono::milliseconds LongestReceipt{4};
 
     static NetworkContext Register(Component& component, INetworkComponent& receiver, ComponentId componentId);
     static NetworkScene& RequireNetworkScene(const Component& component);
@@ -101,12 +103,20 @@ private:
     void ClaimRoot();
     void ReceiveConnectionMessages();
     Drain Dispatch(const ReferenceCountedSceneGraphMessage& message);
+    /// The entries whose object had `objectId` when the index was made, in the order they were registered.
+    std::span<const std::size_t> Candidates(NetworkId objectId);
 
     NetworkId id = GenerateUniqueId();
     std::vector<std::shared_ptr<Networking::INetworkConnection>> connections;
     std::size_t nextConnection = 0;  ///< The one to read first, in turn with the others.
     std::vector<ObjectProperties> objectProperties;
     std::vector<std::size_t> matching;  ///< Indices rather than pointers, since a handler may register.
+
+    /// The entries of `objectProperties` by the id their object had. It is made again at each frame and after each
+    /// registration, which is when an object takes a new id: a spawned object or an avatar takes its id as it is made
+    /// and registered. So a message costs what the objects of its id cost, not what all of them do.
+    std::unordered_map<NetworkId, std::vector<std::size_t>> byId;
+    bool indexStale = true;
     std::map<std::string, Ref<SceneObject>> existingIdAssignments;
 };
 

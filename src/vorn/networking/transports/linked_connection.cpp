@@ -21,7 +21,7 @@ LinkedConnection::~LinkedConnection() {
 }
 
 MessageHandle LinkedConnection::Receive() {
-    return link->received.Dequeue().value_or(MessageHandle());
+    return link->received.Take();
 }
 
 void LinkedConnection::Send(MessageHandle message) {

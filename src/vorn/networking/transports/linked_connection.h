@@ -5,7 +5,7 @@
 #include <string>
 
 #include "vorn/networking/routing/network_connection.h"
-#include "vorn/networking/structures/lock_free_queue.h"
+#include "vorn/networking/transports/io/inbox.h"
 #include "vorn/networking/transports/io/outbox.h"
 
 namespace Vorn::Networking {
@@ -39,7 +39,7 @@ public:
 
     const std::string name;
     Outbox outbox;
-    LockFreeQueue<MessageHandle> received;
+    Inbox received;
     std::atomic<bool> ended = false;
     std::atomic<bool> disposed = false;
 };

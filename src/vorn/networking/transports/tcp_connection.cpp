@@ -54,7 +54,9 @@ public:
         if (sendThread.joinable()) sendThread.join();
         outbox.Abandon();
         std::exchange(socket, {}).Shutdown();
-        interrupter.Close();  // A router keeps its ended connections, however many peers come and go.
+        // A router keeps its ended connections, however many peers come and go.
+        interrupter.Close();
+        received.Close();
         ended = true;
 
         Log::Info(name + " Closed.");
@@ -113,8 +115,9 @@ private:
         for (ByteView input; !(input = socket.Receive(buffer.Span(), interrupter)).empty();) {
             const auto callback = Callback(onMessageReceived);
             while (MessageHandle message = reader.Read(input)) {
-                callback ? callback(std::move(message)) : received.Enqueue(std::move(message));
+                callback ? callback(std::move(message)) : received.Put(std::move(message));
             }
+            received.AwaitRoom(interrupter);
         }
     }
 

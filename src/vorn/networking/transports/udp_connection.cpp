@@ -52,6 +52,7 @@ public:
         if (sendThread.joinable()) sendThread.join();
         outbox.Abandon();
         socket = {};
+        received.Close();
     }
 
     void Stop() override {
@@ -65,7 +66,8 @@ private:
             const ByteView datagram = PastRefusals([&] { return socket.Receive(buffer.Span(), interrupter); });
             if (datagram.size() >= HEADERSIZE &&
                 std::cmp_equal(Packing::GetInt(datagram, 0), datagram.size() - HEADERSIZE)) {
-                received.Enqueue(pool.Rent(datagram.subspan(HEADERSIZE)));
+                received.Put(pool.Rent(datagram.subspan(HEADERSIZE)));
+                received.AwaitRoom(interrupter);
             } else if (!datagram.empty()) {
                 Log::Exception(IncompleteMessageException());
             }

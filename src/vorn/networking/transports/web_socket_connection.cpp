@@ -7,11 +7,13 @@
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/posix/stream_descriptor.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/websocket/stream.hpp>
 #include <fmt/core.h>
+#include <unistd.h>
 
 #include "vorn/engine/core/system/log.h"
 #include "vorn/networking/transports/io/frame.h"
@@ -92,6 +94,8 @@ private:
         senderPause.cancel();
         closingDeadline.cancel();
         boost::system::error_code ignored;
+        roomSignal.reset();
+        received.Close();
         stream.next_layer().close(ignored);
     }
 
@@ -129,8 +133,18 @@ private:
                 if (!input.empty() || !stream.is_message_done()) {
                     Log::Info("Unexpected message fragmentation across WebSocket frames.");
                 }
-                received.Enqueue(std::move(message));
+                received.Put(std::move(message));
             }
+            co_await AwaitRoom();
+        }
+    }
+
+    Task AwaitRoom() {
+        while (received.IsFull()) {
+            received.ExpectRoom();
+            if (!roomSignal) roomSignal.emplace(io, dup(received.RoomSignal().Number()));
+            co_await roomSignal->async_wait(asio::posix::descriptor_base::wait_read, use_awaitable);
+            received.TakeRoom();
         }
     }
 
@@ -181,6 +195,7 @@ private:
     websocket::stream<tcp::socket, false> stream{io};
     asio::steady_timer senderPause{io, asio::steady_timer::time_point::max()};
     asio::steady_timer closingDeadline{io};
+    std::optional<asio::posix::stream_descriptor> roomSignal;  ///< Made the first time that it is full.
 };
 
 WebSocketConnection::WebSocketConnection(const ConnectionDefinition& definition)
