@@ -1,5 +1,6 @@
 // What a frame of the application's peer costs while another member of its room floods it with room updates of the
-// largest size that the server passes on. The yardstick is the same peer in the same room, left in peace.
+// largest size that the server passes on, or with updates that hold thousands of toys. The yardstick is the same peer
+// in the same room, left in peace.
 
 #include <atomic>
 #include <cmath>
@@ -32,15 +33,49 @@ constexpr double Unlimited = INFINITY;
 /// A frame longer than this misses the refresh of a 60 Hz display: it is counted as slow.
 constexpr std::chrono::duration<double> SmoothFrame{1.0 / 60};
 
-/// Records that name no template, each of which a peer may log once. Together they are just under the server's limit.
-constexpr int Records = 9'000;
+/// Adds the records of an update to the room's properties; `update` alternates between 0 and 1.
+using Records = void (*)(Dictionaries::SerializableDictionary& properties, int update);
 
-/// A member of `room` who sends the whole room, with the records added, `perSecond` times a second. One record changes
-/// each time, as a member who wants to be heard would have it. It reads and throws away whatever it is sent, so that
-/// the server never drops it as a slow reader.
+/// Records that name no template, each of which a peer may log once. Together they are just under the server's limit.
+/// One changes each time, as a member who wants to be heard would have it.
+void BadRecords(Dictionaries::SerializableDictionary& properties, int /*update*/) {
+    for (int i = 0; i < 9'000; ++i) {
+        properties.Set(fmt::format("SpawnedObject-{:08}", i),
+                       fmt::format(R"({{"catalogueIndex":1000,"networkId":{{"a":7,"b":{}}}}})", i));
+    }
+    properties.Set("SpawnedObject-00000000", Guid::New().ToString());
+}
+
+/// Toys of the application's catalogue: 9,000 fireworks, of which a peer makes 1,000 and the rest wait for room under
+/// its limit, and 1,000 each of the three balls. About 1.2 MiB.
+void Toys(Dictionaries::SerializableDictionary& properties, int update, bool waitingChange) {
+    const auto add = [&](int index, int template_, int b) {
+        properties.Set(
+            fmt::format("SpawnedObject-{:08}", index),
+            fmt::format(R"({{"catalogueIndex":{},"networkId":{{"a":{},"b":{}}}}})", template_, index + 1, b));
+    };
+    int index = 0;
+    for (int firework = 0; firework < 9'000; ++firework, ++index) {
+        add(index, 0, firework >= 1'000 && waitingChange ? 1 + update : 1);
+    }
+    for (int ball = 1; ball <= 3; ++ball) {
+        for (int i = 0; i < 1'000; ++i, ++index) add(index, ball, 1);
+    }
+}
+
+/// As `Toys`, with the waiting records the same in every update, or each changed from the one before.
+void ToysWaitingAsTheyAre(Dictionaries::SerializableDictionary& properties, int update) {
+    Toys(properties, update, false);
+}
+void ToysWaitingChanged(Dictionaries::SerializableDictionary& properties, int update) {
+    Toys(properties, update, true);
+}
+
+/// A member of `room` who sends the whole room, with the records added, `perSecond` times a second. It reads and throws
+/// away whatever it is sent, so that the server never drops it as a slow reader.
 class Flooder {
 public:
-    Flooder(const Networking::ConnectionDefinition& server, const Rooms::IRoom& room, double perSecond)
+    Flooder(const Networking::ConnectionDefinition& server, const Rooms::IRoom& room, double perSecond, Records records)
         : socket(Networking::Socket::Connect(Networking::IpEndpoint::Resolve(server.send_to_ip, server.send_to_port),
                                              giveUp)) {
         Write(Testing::Frame(
@@ -52,13 +87,9 @@ public:
         update.joincode = room.JoinCode();
         update.publish = room.Publish();
         for (const auto& [key, value] : room) update.properties.Set(key, value);
-        for (int i = 0; i < Records; ++i) {
-            update.properties.Set(fmt::format("SpawnedObject-{:08}", i),
-                                  fmt::format(R"({{"catalogueIndex":1000,"networkId":{{"a":7,"b":{}}}}})", i));
-        }
-        for (auto& frame : frames) {
-            update.properties.Set("SpawnedObject-00000000", Guid::New().ToString());
-            frame = Testing::Frame({Types::UpdateRoom, update});
+        for (int i = 0; i < std::ssize(frames); ++i) {
+            records(update.properties, i);
+            frames[i] = Testing::Frame({Types::UpdateRoom, update});
         }
         reader = std::thread(&Flooder::Drain, this);
         writer = std::thread(&Flooder::Flood, this, perSecond);
@@ -164,20 +195,29 @@ private:
     Log::Sink before;
 };
 
-/// Frames of the peer as a member floods it `perSecond` times a second, or not at all for 0.
-void Frame(benchmark::State& state, double perSecond) {
+/// Whether frames follow one another at once, or at most 60 a second, as a display would show them.
+enum class Pace : std::uint8_t { AsFastAsTheyGo, Display };
+
+/// Frames of the peer as a member floods it `perSecond` times a second with those records, or not at all for 0.
+void Frame(benchmark::State& state, double perSecond, Records records, Pace pace = Pace::AsFastAsTheyGo) {
     const LogCount log;
     Peer peer;
     std::optional<Flooder> flooder;
     if (perSecond > 0) {
-        flooder.emplace(peer.server.Addresses().front(), peer.client->Room(), perSecond);
+        flooder.emplace(peer.server.Addresses().front(), peer.client->Room(), perSecond, records);
         // Past the first updates, which bring the records and their one complaint each.
         if (!peer.StepUntil([&] { return peer.updates >= 3; })) state.SkipWithError("No update came.");
     }
     const std::int64_t updatesBefore = peer.updates, linesBefore = log.lines;
     std::chrono::duration<double> longest{}, handling{};  // The latter in the frames that took an update.
     std::int64_t slow = 0;
+    auto next = steady_clock::now();
     for ([[maybe_unused]] auto _ : state) {
+        if (pace == Pace::Display) {
+            std::this_thread::sleep_until(next);
+            next =
+                std::max(next + std::chrono::duration_cast<steady_clock::duration>(SmoothFrame), steady_clock::now());
+        }
         const auto start = steady_clock::now();
         const std::int64_t updates = peer.updates;
         peer.Step();
@@ -206,9 +246,13 @@ void Settings(benchmark::internal::Benchmark* run) {
     run->UseRealTime()->MinTime(3)->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_CAPTURE(Frame, InPeace, 0.0)->Apply(Settings);
-BENCHMARK_CAPTURE(Frame, TenUpdatesASecond, 10.0)->Apply(Settings);
-BENCHMARK_CAPTURE(Frame, UpdatesAsFastAsTheyGo, Unlimited)->Apply(Settings);
+BENCHMARK_CAPTURE(Frame, InPeace, 0.0, BadRecords)->Apply(Settings);
+BENCHMARK_CAPTURE(Frame, TenUpdatesASecond, 10.0, BadRecords)->Apply(Settings);
+BENCHMARK_CAPTURE(Frame, UpdatesAsFastAsTheyGo, Unlimited, BadRecords)->Apply(Settings);
+// Of the toys that the peer's limit holds back, the records that wait for room cost only when they change; frames a
+// second as a 60 Hz display shows them.
+BENCHMARK_CAPTURE(Frame, ToysTenUpdatesASecond, 10.0, ToysWaitingAsTheyAre, Pace::Display)->Apply(Settings);
+BENCHMARK_CAPTURE(Frame, ToysTenUpdatesASecondWaitingChanged, 10.0, ToysWaitingChanged, Pace::Display)->Apply(Settings);
 
 }  // namespace
 }  // namespace Vorn

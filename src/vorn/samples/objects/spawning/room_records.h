@@ -78,8 +78,8 @@ private:
     bool MissesOwn() const;
 
     std::unordered_map<std::string, SeenRecord> seen;  ///< Of the room `seenRoom`, by key.
-    /// Of `seenRoom`, left out by a limit, by catalogue index and key; and the index of each key.
-    std::map<int, std::map<std::string, SpawnRecord>> waiting;
+    /// Of `seenRoom`, left out by a limit, by catalogue index and key, in no order; and the index of each key.
+    std::map<int, std::unordered_map<std::string, SpawnRecord>> waiting;
     std::unordered_map<std::string, int> waitingKeys;
     std::map<std::string, SpawnRecord> refused;   ///< Of `seenRoom`, left out by a filter, by key.
     std::map<std::string, SpawnRecord> removals;  ///< Of `seenRoom`, to take out of it at the next answer.
