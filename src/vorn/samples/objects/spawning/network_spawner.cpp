@@ -123,7 +123,8 @@ void NetworkSpawner::ProcessMessage(const Messaging::ReferenceCountedSceneGraphM
     // An id that stands already, here or put away with its room, is not made again: a copy made twice would be lost to
     // the spawner, and one under the id of this peer's own would take its place.
     const auto record = message.FromJson<Message>();
-    if (!Claimed(record) && instances.Admits(record) && !instances.Stands(record.networkId)) InstantiateRemote(record);
+    if (Claimed(record, instances.ClaimOf(record.networkId))) return;
+    if (instances.Admits(record) && !instances.Stands(record.networkId)) InstantiateRemote(record);
 }
 
 void NetworkSpawner::OnCreate() {
@@ -163,8 +164,7 @@ int NetworkSpawner::RequireIndex(const ObjectTemplate& recipe) const {
 }
 
 /// Whether the id belongs to another template than the record's; that is said.
-bool NetworkSpawner::Claimed(const Message& record) const {
-    const auto claim = instances.ClaimOf(record.networkId);
+bool NetworkSpawner::Claimed(const Message& record, std::optional<int> claim) const {
     if (!claim || *claim == record.catalogueIndex) return false;
     Log::Warning(fmt::format("A spawn of template {} under {} is refused: that id belongs to \"{}\".",
                              record.catalogueIndex, record.networkId.ToString(), catalogue.templates[*claim].Name()));
@@ -181,12 +181,12 @@ bool NetworkSpawner::InstantiateRemote(const Message& record) {
     return true;
 }
 
-/// A record of what stands makes nothing, unless it is that of the template that claims the id and another stands.
+/// A record of what stands makes nothing, unless the id is claimed for the record's template and another stands.
 RoomRecords::Outcome NetworkSpawner::MakeRecorded(const Message& record) {
-    if (Claimed(record)) return Outcome::Made;
+    const auto claim = instances.ClaimOf(record.networkId);
+    if (Claimed(record, claim)) return Outcome::Made;
     if (const SpawnedInstances::Instance* standing = instances.Find(record.networkId);
-        standing && standing->object &&
-        (standing->catalogueIndex == record.catalogueIndex || !instances.ClaimOf(record.networkId))) {
+        standing && standing->object && (!claim || standing->catalogueIndex == record.catalogueIndex)) {
         return Outcome::Made;
     }
     if (!instances.Admits(record)) return Outcome::Refused;

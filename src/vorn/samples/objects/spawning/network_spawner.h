@@ -110,7 +110,7 @@ private:
     Rooms::RoomClient& RequireRoomClient();
     Message NewRecord(const ObjectTemplate& recipe, Messaging::NetworkId networkId) const;
     int RequireIndex(const ObjectTemplate& recipe) const;
-    bool Claimed(const Message& record) const;
+    bool Claimed(const Message& record, std::optional<int> claim) const;
     bool InstantiateRemote(const Message& record);
     RoomRecords::Outcome MakeRecorded(const Message& record);
     void FollowRoom(const Rooms::IRoom& room);

@@ -1,14 +1,8 @@
 #include "vorn/samples/objects/spawning/spawned_instances.h"
 
-#include <fmt/core.h>
-
 #include "vorn/samples/objects/spawning/spawnable.h"
 
 namespace Vorn::Samples {
-
-std::string SpawnRecordKey(Messaging::NetworkId id) {
-    return fmt::format("{}-{}", SpawnRecordPrefix, id.ToString());
-}
 
 void SpawnedInstances::Enter(Messaging::NetworkId id, Instance instance) {
     if (const auto replaced = instances.find(id); replaced != instances.end()) Forget(replaced);
