@@ -20,9 +20,9 @@ struct CompactRecord {
 inline constexpr std::size_t MostDepth = 32;
 
 /// `Compact` throws `Engine::JsonError`, saying why, for a text that is not one JSON object, nests deeper than
-/// `MostDepth`, has
-/// a key twice in one object, or a number that is not a finite double (a 5,000-digit one, or 1e999). Integers that fit
-/// 64 bits are written as integers; other numbers as the shortest text that reads back as the same double.
+/// `MostDepth`, has a key twice in one object, or a number that is not a finite double (a 5,000-digit one, or 1e999).
+/// Integers that fit 64 bits are written as integers; other numbers as the shortest text that reads back as the same
+/// double.
 CompactRecord Compact(std::string_view text);
 
 }  // namespace Vorn::Logging::Json
