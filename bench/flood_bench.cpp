@@ -1,6 +1,6 @@
 // What a frame of the application's peer costs while another member of its room floods it: with room updates of the
-// largest size that the server passes on, or with tiny messages as fast as they go. The yardstick is the same peer in
-// the same room, left in peace.
+// largest size that the server passes on, with updates that hold thousands of toys, or with tiny messages as fast as
+// they go. The yardstick is the same peer in the same room, left in peace.
 
 #include <atomic>
 #include <cmath>
@@ -34,8 +34,43 @@ constexpr double Unlimited = INFINITY;
 /// A frame longer than this misses the refresh of a 60 Hz display: it is counted as slow.
 constexpr std::chrono::duration<double> SmoothFrame{1.0 / 60};
 
+/// Adds the records of an update to the room's properties; `update` alternates between 0 and 1.
+using Records = void (*)(Dictionaries::SerializableDictionary& properties, int update);
+
 /// Records that name no template, each of which a peer may log once. Together they are just under the server's limit.
-constexpr int Records = 9'000;
+/// One changes each time, as a member who wants to be heard would have it.
+void BadRecords(Dictionaries::SerializableDictionary& properties, int /*update*/) {
+    for (int i = 0; i < 9'000; ++i) {
+        properties.Set(fmt::format("SpawnedObject-{:08}", i),
+                       fmt::format(R"({{"catalogueIndex":1000,"networkId":{{"a":7,"b":{}}}}})", i));
+    }
+    properties.Set("SpawnedObject-00000000", Guid::New().ToString());
+}
+
+/// Toys of the application's catalogue: 9,000 fireworks, of which a peer makes 1,000 and the rest wait for room under
+/// its limit, and 1,000 each of the three balls. About 1.2 MiB.
+void Toys(Dictionaries::SerializableDictionary& properties, int update, bool waitingChange) {
+    const auto add = [&](int index, int template_, int b) {
+        properties.Set(
+            fmt::format("SpawnedObject-{:08}", index),
+            fmt::format(R"({{"catalogueIndex":{},"networkId":{{"a":{},"b":{}}}}})", template_, index + 1, b));
+    };
+    int index = 0;
+    for (int firework = 0; firework < 9'000; ++firework, ++index) {
+        add(index, 0, firework >= 1'000 && waitingChange ? 1 + update : 1);
+    }
+    for (int ball = 1; ball <= 3; ++ball) {
+        for (int i = 0; i < 1'000; ++i, ++index) add(index, ball, 1);
+    }
+}
+
+/// As `Toys`, with the waiting records the same in every update, or each changed from the one before.
+void ToysWaitingAsTheyAre(Dictionaries::SerializableDictionary& properties, int update) {
+    Toys(properties, update, false);
+}
+void ToysWaitingChanged(Dictionaries::SerializableDictionary& properties, int update) {
+    Toys(properties, update, true);
+}
 
 /// A member of `room` on a bare socket that sends its frames in turn, `perSecond` times a second, and reads and throws
 /// away whatever it is sent, so that the server never drops it as a slow reader.
@@ -96,23 +131,18 @@ private:
     std::thread writer;
 };
 
-/// The room updates of a member who wants to be heard: the whole room, with records that name no template added, just
-/// under the server's limit, one of which changes each time.
-std::array<std::string, 2> SwollenUpdates(const Rooms::IRoom& room) {
+/// Two updates of the whole room, with the records added.
+std::array<std::string, 2> RoomUpdates(const Rooms::IRoom& room, Records records) {
     RoomInfo update;
     update.name = room.Name();
     update.uuid = room.UUID();
     update.joincode = room.JoinCode();
     update.publish = room.Publish();
     for (const auto& [key, value] : room) update.properties.Set(key, value);
-    for (int i = 0; i < Records; ++i) {
-        update.properties.Set(fmt::format("SpawnedObject-{:08}", i),
-                              fmt::format(R"({{"catalogueIndex":1000,"networkId":{{"a":7,"b":{}}}}})", i));
-    }
     std::array<std::string, 2> frames;
-    for (auto& frame : frames) {
-        update.properties.Set("SpawnedObject-00000000", Guid::New().ToString());
-        frame = Testing::Frame({Types::UpdateRoom, update});
+    for (int i = 0; i < std::ssize(frames); ++i) {
+        records(update.properties, i);
+        frames[i] = Testing::Frame({Types::UpdateRoom, update});
     }
     return frames;
 }
@@ -174,15 +204,19 @@ private:
     Log::Sink before;
 };
 
-/// Frames of the peer as a member floods it with room updates `perSecond` times a second, or not at all for 0.
-void Frame(benchmark::State& state, double perSecond) {
+/// Whether frames follow one another at once, or at most 60 a second, as a display would show them.
+enum class Pace : std::uint8_t { AsFastAsTheyGo, Display };
+
+/// Frames of the peer as a member floods it with room updates `perSecond` times a second with those records, or not at
+/// all for 0.
+void Frame(benchmark::State& state, double perSecond, Records records, Pace pace = Pace::AsFastAsTheyGo) {
     const LogCount log;
     Peer peer;
     std::optional<Member> flooder;
     std::size_t updateSize = 0;
     if (perSecond > 0) {
         flooder.emplace(peer.server.Addresses().front(), peer.client->Room());
-        const auto frames = SwollenUpdates(peer.client->Room());
+        const auto frames = RoomUpdates(peer.client->Room(), records);
         updateSize = frames.front().size();
         flooder->Send(perSecond, [frames](std::int64_t count) { return frames[count % frames.size()]; });
         // Past the first updates, which bring the records and their one complaint each.
@@ -191,7 +225,13 @@ void Frame(benchmark::State& state, double perSecond) {
     const std::int64_t updatesBefore = peer.updates, linesBefore = log.lines;
     std::chrono::duration<double> longest{}, handling{};  // The latter in the frames that took an update.
     std::int64_t slow = 0;
+    auto next = steady_clock::now();
     for ([[maybe_unused]] auto _ : state) {
+        if (pace == Pace::Display) {
+            std::this_thread::sleep_until(next);
+            next =
+                std::max(next + std::chrono::duration_cast<steady_clock::duration>(SmoothFrame), steady_clock::now());
+        }
         const auto start = steady_clock::now();
         const std::int64_t updates = peer.updates;
         peer.Step();
@@ -275,9 +315,13 @@ void Settings(benchmark::internal::Benchmark* run) {
     run->UseRealTime()->MinTime(3)->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_CAPTURE(Frame, InPeace, 0.0)->Apply(Settings);
-BENCHMARK_CAPTURE(Frame, TenUpdatesASecond, 10.0)->Apply(Settings);
-BENCHMARK_CAPTURE(Frame, UpdatesAsFastAsTheyGo, Unlimited)->Apply(Settings);
+BENCHMARK_CAPTURE(Frame, InPeace, 0.0, BadRecords)->Apply(Settings);
+BENCHMARK_CAPTURE(Frame, TenUpdatesASecond, 10.0, BadRecords)->Apply(Settings);
+BENCHMARK_CAPTURE(Frame, UpdatesAsFastAsTheyGo, Unlimited, BadRecords)->Apply(Settings);
+// Of the toys that the peer's limit holds back, the records that wait for room cost only when they change; frames a
+// second as a 60 Hz display shows them.
+BENCHMARK_CAPTURE(Frame, ToysTenUpdatesASecond, 10.0, ToysWaitingAsTheyAre, Pace::Display)->Apply(Settings);
+BENCHMARK_CAPTURE(Frame, ToysTenUpdatesASecondWaitingChanged, 10.0, ToysWaitingChanged, Pace::Display)->Apply(Settings);
 BENCHMARK_CAPTURE(Flood, InPeace, false, 0)->Apply(Settings);
 BENCHMARK_CAPTURE(Flood, TinyMessages, true, 0)->Apply(Settings);
 BENCHMARK_CAPTURE(Flood, InPeaceAmong4000Objects, false, 4000)->Apply(Settings);

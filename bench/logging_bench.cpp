@@ -2,8 +2,11 @@
 
 #include "allocation_meter.h"
 #include "support/networking/postbox.h"
+#include "support/temp_directory.h"
+#include "vorn/engine/core/system/application.h"
 #include "vorn/engine/core/system/clock.h"
 #include "vorn/logging/event_logger.h"
+#include "vorn/logging/log_collector.h"
 #include "vorn/logging/log_manager.h"
 
 namespace Vorn::Bench {
@@ -49,6 +52,20 @@ void LogYardstickSnprintf(benchmark::State& state) {
     }
 }
 BENCHMARK(LogYardstickSnprintf);
+
+/// What a record of this peer's costs the collector: read, written again, put in its file and flushed.
+void CollectRecord(benchmark::State& state) {
+    const Testing::TempDirectory folder;
+    World world{{.dataDirectory = folder.Path()}};
+    auto& collector = world.ActiveScene().AddObject("collector").Add<Logging::LogCollector>();
+    world.Step();
+    const std::string record =
+        R"({"ticks":638000000000000000,"type":"Vorn.Testing.Postbox","sceneid":"9abcdef0-12345678",)"
+        R"("objectid":"7-9","componentid":17715,"event":"SpawnObject","arg1":1,"arg2":"9abcdef0-12345678"})";
+    for ([[maybe_unused]] auto _ : state) collector.Push(AsBytes(record), 2);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(CollectRecord)->Iterations(200'000);
 
 }  // namespace
 }  // namespace Vorn::Bench

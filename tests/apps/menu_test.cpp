@@ -6,6 +6,7 @@
 #include "apps/vorn/avatars/avatars.h"
 #include "apps/vorn/avatars/skins.h"
 #include "apps/vorn/menu/marker.h"
+#include "apps/vorn/objects/toys.h"
 #include "apps/vorn/peer.h"
 #include "apps/vorn/scenes/scenes.h"
 #include "support/avatars/avatar_test.h"
@@ -19,6 +20,7 @@
 #include "vorn/samples/social/avatar/textured_avatar.h"
 #include "vorn/samples/social/display_name_key.h"
 #include "vorn/samples/social/marker/networked_main_menu_indicator.h"
+#include "vorn/samples/social/marker/social_menu_indicator_spawner.h"
 #include "vorn/samples/social/peers/peers_panel_control.h"
 #include "vorn/samples/social/rooms/browse_menu_control.h"
 #include "vorn/samples/social/scenes/room_scene_manager.h"
@@ -467,13 +469,22 @@ TEST_F(MenuTest, AReturnBringsBackTheOwnMarkerSoThatARoomHoldsOneForEachPeer) {
         return count;
     };
     ASSERT_TRUE(StepUntil([&] { return markers(ann).size() == 2 && markers(bob).size() == 2; }));
+    const std::string room = ann.Room().UUID();
+    const auto ownId = SocialMenuIndicatorSpawner::IndicatorId(room, ann.Me().UUID());
+    NetworkSpawner& spawner = *ann.Object().FindInSubtree<NetworkSpawner>();
+    const Ref<SceneObject> own = spawner.Find(ownId);
+    ASSERT_TRUE(own);
 
-    // Ten times Ann leaves and comes back: each time her own marker comes back with her, and no other is spawned.
+    // Ten times Ann leaves and comes back: each time her own marker, put away while she is gone and its record taken
+    // out, comes back with her and is recorded again; no other is spawned.
     for (int visit = 0; visit < 10; ++visit) {
         ann.Leave();
         Settle({&ann, &bob});
+        EXPECT_FALSE(bob.Room()["SpawnedObject-" + ownId.ToString()]);
         Join(ann, bob);
         Settle({&ann, &bob});
+        EXPECT_EQ(spawner.Find(ownId), own.Get()) << "the same marker, not another under its id";
+        EXPECT_TRUE(bob.Room()["SpawnedObject-" + ownId.ToString()]);
     }
     EXPECT_EQ(records(bob), 2) << "one for each peer";
     EXPECT_THAT(markers(ann), SizeIs(2));
@@ -592,6 +603,47 @@ TEST_F(MenuMarkerTest, AMarkerUnderAnIdOfItsOwnIsKeptAsAnyObject) {
     Step(10);
     EXPECT_TRUE(Held(ann).contains(id));
     EXPECT_TRUE(Recorded(eve).contains(id));
+}
+
+TEST_F(MenuMarkerTest, AMarkersIdHoldsNothingElseWhileItsPeerIsThereAndItsMarkerTakesItBack) {
+    RoomClient& bob = AddUser("Bob");
+    Gather({&ann, &bob});
+    ASSERT_TRUE(Agree({&ann, &bob}));
+    RoomClient& cy = AddUser("Cy");
+    const std::string room = ann.Room().UUID();
+    const auto markerOf = [&](const RoomClient& peer) {
+        return SocialMenuIndicatorSpawner::IndicatorId(room, peer.Me().UUID());
+    };
+    const auto spawnerOf = [](const RoomClient& peer) -> NetworkSpawner& {
+        return *peer.Object().FindInSubtree<NetworkSpawner>();
+    };
+    // What a member would send: a spawn of a basketball under an id of its choosing.
+    const auto forge = [&](const RoomClient& to, Messaging::NetworkId id) {
+        const NetworkSpawner::Message spawn{spawnerOf(to).ResolveIndex(ToyTemplates::Current().basketball), id};
+        spawnerOf(to).ProcessMessage(Messaging::ReferenceCountedSceneGraphMessage::Rent(ToJson(spawn)));
+    };
+    const auto holdsMarker = [&](const RoomClient& viewer, const RoomClient& owner) {
+        const SceneObject* found = spawnerOf(viewer).Find(markerOf(owner));
+        return found && found->Find<NetworkedMainMenuIndicator>();
+    };
+
+    // Under the id of Bob, who is there, each peer refuses it with one line.
+    forge(ann, markerOf(bob));
+    forge(bob, markerOf(bob));
+    EXPECT_EQ(log.Count("that id belongs to \"Menu Marker\""), 2);
+    EXPECT_TRUE(holdsMarker(ann, bob));
+
+    // Under the id of Cy, who is not there yet, and of Bob once he has gone, it is made; but the marker of each, as he
+    // comes, takes its place.
+    bob.Leave();
+    ASSERT_TRUE(Agree({&ann}));
+    forge(ann, markerOf(cy));
+    forge(ann, markerOf(bob));
+    ASSERT_TRUE(spawnerOf(ann).Find(markerOf(cy)));
+    Join(cy, ann);
+    Join(bob, ann);
+    EXPECT_TRUE(Agree({&ann, &bob, &cy}));
+    for (const RoomClient* owner : {&bob, &cy}) EXPECT_TRUE(holdsMarker(ann, *owner));
 }
 
 TEST_F(MenuTest, ASceneChangeTakesEveryoneAlongAndTheMenuStaysOpen) {

@@ -8,6 +8,7 @@
 #include "support/rooms/room_test.h"
 #include "vorn/engine/core/system/system_info.h"
 #include "vorn/logging/event_logger.h"
+#include "vorn/logging/json/record_text.h"
 #include "vorn/logging/log_collector.h"
 #include "vorn/logging/log_manager.h"
 #include "vorn/logging/log_manager_message.h"
@@ -242,6 +243,13 @@ protected:
         return events;
     }
 
+    /// A record of `depth` objects, each in the one before.
+    static std::string Nested(std::size_t depth) {
+        std::string text;
+        for (std::size_t i = 1; i < depth; ++i) text += R"({"a":)";
+        return text + R"({"a":1})" + std::string(depth - 1, '}');
+    }
+
     /// A record of about a MiB that claims to come from `sceneid`.
     static std::string Large(std::string_view sceneid) {
         return fmt::format(R"({{"sceneid":"{}","event":"x","arg1":"{}"}})", sceneid, std::string(1'000'000, 'x'));
@@ -260,6 +268,7 @@ TEST_F(RoomLogTest, EachRecordIsWrittenAgainCompactOnOneLineAndOneThatCannotBeIs
         {"{\n  \"ticks\" : 1,\r\n  \"event\":\"a\\u0062\\nc\"\n}", R"({"ticks":1,"event":"ab\nc"})"},
         {R"({"a":{"b":[1.50,2E2,{"c":null}]},"t":true,"u":18446744073709551615,"i":-9})",
          R"({"a":{"b":[1.5,200,{"c":null}]},"t":true,"u":18446744073709551615,"i":-9})"},
+        {Nested(Json::MostDepth), Nested(Json::MostDepth)},
     };
     const std::pair<std::string, std::string> refused[] = {
         {R"({"a":1,"a":2})", "the key \"a\" twice"},
@@ -267,6 +276,7 @@ TEST_F(RoomLogTest, EachRecordIsWrittenAgainCompactOnOneLineAndOneThatCannotBeIs
         {R"({"n":1e999})", "not a finite double"},
         {R"({"n":)" + std::string(5'000, '9') + "}", "not a finite double"},
         {"{\"a\":\"raw\nline\"}", "not JSON"},
+        {Nested(Json::MostDepth + 1), "not JSON"},
     };
     for (const auto& [record, written] : rewritten) Send(record);
     for (const auto& [record, reason] : refused) Send(record);
@@ -277,8 +287,9 @@ TEST_F(RoomLogTest, EachRecordIsWrittenAgainCompactOnOneLineAndOneThatCannotBeIs
     for (std::size_t i = 0; i < errors.size(); ++i) EXPECT_THAT(errors[i], HasSubstr(refused[i].second));
     EXPECT_EQ(collector->Refused(LogCollector::Refusal::Bad), std::ssize(refused));
     collector->DestroyNow();
-    EXPECT_EQ(ReadFile(FileOf("User")), "[" + rewritten[0].second + ",\n" + rewritten[1].second + "]");
-    EXPECT_THAT(log.Take(Log::Level::Warning), ElementsAre(HasSubstr("refused 5 bad records, 0 past a file's")));
+    EXPECT_EQ(ReadFile(FileOf("User")),
+              "[" + rewritten[0].second + ",\n" + rewritten[1].second + ",\n" + rewritten[2].second + "]");
+    EXPECT_THAT(log.Take(Log::Level::Warning), ElementsAre(HasSubstr("refused 6 bad records, 0 past a file's")));
 }
 
 TEST_F(RoomLogTest, AFloodMeetsItsSendersShareTheFilesCapAndTheDiskFloorEachWithOneWarning) {

@@ -1,3 +1,5 @@
+#include <unordered_set>
+
 #include "support/world_test.h"
 #include "vorn/networking/ids/guids.h"
 #include "vorn/networking/ids/id_generator.h"
@@ -28,6 +30,20 @@ TEST_F(MessagesTest, AnIdsTextReadsBackWithItsHalvesExchanged) {
         EXPECT_EQ(NetworkId::Parse("-" + bad), NetworkId());
         EXPECT_THAT(log.Take(Log::Level::Exception), ElementsAre("Invalid Network Id Format " + bad));
     }
+}
+
+TEST_F(MessagesTest, IdsThatShareAHalfDoNotShareABucket) {
+    // Peers choose the ids they send: those that a member makes alike in one half must not turn look-ups into walks.
+    std::unordered_set<NetworkId> ids;
+    for (std::uint32_t i = 1; i <= 10'000; ++i) {
+        ids.insert({7, i});
+        ids.insert({i, 7});
+    }
+    std::size_t fullest = 0;
+    for (std::size_t bucket = 0; bucket < ids.bucket_count(); ++bucket) {
+        fullest = std::max(fullest, ids.bucket_size(bucket));
+    }
+    EXPECT_LE(fullest, 16U);
 }
 
 TEST_F(MessagesTest, DerivedIdsAreTheSameOnEveryPeer) {

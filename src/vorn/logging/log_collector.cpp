@@ -67,6 +67,7 @@ void LogCollector::Write(ByteView record, std::uint8_t tag, bool remote) {
     }
 
     outputStreams[tag]->Write(AsBytes(compact.text));
+    if (disk) disk->writtenSince += compact.text.size();
     fileBytes[tag] += compact.text.size();
     (sender ? senderBytes[*sender] : ownBytes) += compact.text.size();
     ++count;
@@ -83,11 +84,17 @@ std::optional<LogCollector::Refusal> LogCollector::Check(std::size_t size, std::
     return std::nullopt;
 }
 
-bool LogCollector::HasDiskFor(std::size_t size) const {
-    std::error_code error;
-    const auto space = std::filesystem::space(ExistingPart(World::Current().App().DataDirectory()), error);
+bool LogCollector::HasDiskFor(std::size_t size) {
+    const double now = Time::Real();
+    if (!disk || now - disk->askedAt >= DiskCheckInterval || disk->writtenSince >= DiskCheckBytes) {
+        std::error_code error;
+        const auto space = std::filesystem::space(ExistingPart(World::Current().App().DataDirectory()), error);
+        disk = DiskSpace{.available = error ? std::nullopt : std::optional(space.available), .askedAt = now};
+    }
     // A file system that cannot be asked is left to the write itself to report.
-    return error || space.available >= limits.freeDisk + size;
+    if (!disk->available) return true;
+    const std::uint64_t left = *disk->available - std::min(*disk->available, disk->writtenSince);
+    return left >= limits.freeDisk + size;
 }
 
 void LogCollector::Refuse(Refusal reason, std::string_view detail) {

@@ -34,6 +34,11 @@ public:
         std::uint64_t freeDisk = std::uint64_t{1} << 30;      ///< Left free where the files are.
     };
 
+    /// The file system is asked for its free space again once this many seconds, of the real clock, have passed since
+    /// it was last asked, or once `DiskCheckBytes` have been written since; in between, what was written is taken off.
+    static constexpr double DiskCheckInterval = 1;
+    static constexpr std::uint64_t DiskCheckBytes = std::uint64_t{16} << 20;
+
     /// Why a record was refused.
     enum class Refusal : std::uint8_t { Bad, File, Sender, Senders, Disk };
 
@@ -74,7 +79,7 @@ private:
     void Write(ByteView record, std::uint8_t tag, bool remote);
     /// `sender` is null for this peer's own records.
     std::optional<Refusal> Check(std::size_t size, std::uint8_t tag, const std::string* sender);
-    bool HasDiskFor(std::size_t size) const;
+    bool HasDiskFor(std::size_t size);
     void Refuse(Refusal reason, std::string_view detail);
     void ReportRefusals() const;
 
@@ -82,6 +87,13 @@ private:
     std::array<std::uint64_t, 3> fileBytes{};                       ///< By tag.
     std::map<std::string, std::uint64_t, std::less<>> senderBytes;  ///< By the sender that the records claim.
     std::uint64_t ownBytes = 0;
+    /// The free space when the file system was last asked, and what has been written since. None if it could not say.
+    struct DiskSpace {
+        std::optional<std::uint64_t> available;
+        std::uint64_t writtenSince = 0;
+        double askedAt = 0;
+    };
+    std::optional<DiskSpace> disk;
     std::array<std::int64_t, 5> refused{};  ///< By `Refusal`.
     std::vector<Ref<LogManager>> managers;
     Messaging::NetworkContext context;

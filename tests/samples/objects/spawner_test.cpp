@@ -1,7 +1,9 @@
+#include <set>
 #include <unordered_set>
 
 #include <fmt/core.h>
 
+#include "support/rooms/raw_peer.h"
 #include "support/rooms/room_test.h"
 #include "vorn/logging/log_collector.h"
 #include "vorn/logging/log_manager.h"
@@ -103,8 +105,12 @@ TEST_F(SpawnerTest, PersistentSpawnsInTheSameFrameAllSurvive) {
     Gather({&ann, &bob, &cat});
     const std::vector ids{SpawnPersistent(ann), SpawnPersistent(bob), SpawnPersistent(cat)};
 
-    // Each write replaces the one before, and each round of writing back adds at least one record.
-    for (std::size_t round = 0; round < 2 * ids.size(); ++round) Settle({&ann, &bob, &cat});
+    // Each write replaces the one before, and each round of writing back, at most one a second, adds at least one
+    // record.
+    for (std::size_t round = 0; round < 2 * ids.size(); ++round) {
+        Step(1, 1s);
+        Settle({&ann, &bob, &cat});
+    }
     for (const RoomClient* peer : {&ann, &bob, &cat}) EXPECT_THAT(Ids(*peer), UnorderedElementsAreArray(ids));
     EXPECT_THAT(IdsOfLateJoiner(), UnorderedElementsAreArray(ids));
 }
@@ -267,6 +273,56 @@ TEST_F(SpawnerTest, AfterALeaveAndAReturnEveryPeerHoldsTheSameObjectsInTheSamePl
     EXPECT_THAT(IdsOfLateJoiner(), IsEmpty());
 }
 
+TEST_F(SpawnerTest, WhatAPeerSendsInAnswerToOthersUpdatesIsItsOwnRecordsAtMostOnceASecond) {
+    CreateRoom(ann);
+    const NetworkId own = SpawnPersistent(ann);
+    const std::string key = "SpawnedObject-" + own.ToString();
+    Settle({&ann});
+    RawPeer member(TcpAddress());
+    member.Join(ann.Room());
+    member.Take(Rooms::Messages::Types::UpdateRoom);  // It reads all that comes from now on.
+    ASSERT_TRUE(StepUntil([&] { return ann.FindPeer(member.record.uuid) != nullptr; }));
+
+    // For a second of the peer's clock the member sends fifty updates of the room, each without Ann's record.
+    Rooms::Messages::RoomInfo update;
+    update.name = ann.Room().Name();
+    update.uuid = ann.Room().UUID();
+    update.joincode = ann.Room().JoinCode();
+    for (int i = 0; i < 1'000; ++i) update.properties.Set(fmt::format("note-{}", i), std::string(100, 'x'));
+    constexpr int Updates = 50;
+    std::set<std::string> heard;
+    const auto listener =
+        ann.OnRoomUpdated.AddListener([&](auto& room) { heard.insert(room["weather"].value_or("")); });
+    std::size_t sent = 0;
+    for (int i = 0; i < Updates; ++i) {
+        update.properties.Set("weather", std::to_string(i));
+        const std::string frame = Frame({Rooms::Messages::Types::UpdateRoom, update});
+        member.Write(frame);
+        sent += frame.size();
+        ASSERT_TRUE(StepUntil([&] { return heard.contains(std::to_string(i)); }));
+        Step(1, 20ms);
+    }
+    ann.OnRoomUpdated.RemoveListener(listener);
+    Step(1, 1s);  // A second after the last answer, the next.
+    Settle({&ann});
+
+    // What the server passed on from Ann is each update of hers, which alone hold her record.
+    std::size_t answers = 0;
+    std::size_t answered = 0;
+    ASSERT_TRUE(StepUntil([&] {
+        while (auto heard = member.Take(Rooms::Messages::Types::UpdateRoom)) {
+            if (!heard->args.properties[key]) continue;
+            ++answers;
+            answered += ToJson(heard->args).size();
+        }
+        return answers > 0;
+    }));
+    EXPECT_LE(answers, 3U) << "one at the first update that lacks it, and one a second after each";
+    EXPECT_EQ(ann.Room()[key], ToJson(NetworkSpawner::Message{1, own})) << "and the record is back in the room";
+    RecordProperty("member_bytes", std::to_string(sent));
+    RecordProperty("answer_bytes", std::to_string(answered));
+}
+
 TEST_F(SpawnerTest, AFloodOfBadRecordsIsReadAndReportedOnceWhileItStandsUnchanged) {
     Gather({&ann, &bob});
     // Close to the largest record that the server takes.
@@ -284,11 +340,14 @@ TEST_F(SpawnerTest, AFloodOfBadRecordsIsReadAndReportedOnceWhileItStandsUnchange
     EXPECT_EQ(bob.Room()["weather"], "4");
     EXPECT_EQ(log.Count("SpawnedObject-"), 0) << "nothing is read again";
 
-    // A record mended and one emptied are read again, and the mended one is spawned.
+    // A record mended, one emptied and one made bad in another way are read again; the mended one is spawned.
     ann.Room().Set("SpawnedObject-00000000", R"({"catalogueIndex":1,"networkId":{"a":1,"b":2}})");
     ann.Room().Set("SpawnedObject-00000001", "");
+    ann.Room().Set("SpawnedObject-00000002", "not a record");
     Settle({&ann, &bob});
-    EXPECT_EQ(log.Count("SpawnedObject-"), 2) << "only the changed record is read, on each peer";
+    EXPECT_THAT(log.TakeErrors(), ElementsAre(HasSubstr("SpawnedObject-00000002"), HasSubstr("SpawnedObject-00000002")))
+        << "only the changed records are read, on each peer";
+    EXPECT_EQ(log.Count("SpawnedObject-"), 0) << "and the one that is spawned is not written to the log";
     EXPECT_THAT(Ids(bob), ElementsAre(NetworkId(1, 2)));
 }
 

@@ -141,7 +141,9 @@ private:
 }  // namespace
 
 CompactRecord Compact(std::string_view text) {
-    boost::json::basic_parser<Rewriter> parser(boost::json::parse_options{});
+    boost::json::parse_options options;
+    options.max_depth = MostDepth;
+    boost::json::basic_parser<Rewriter> parser(options);
     error_code error;
     const std::size_t read = parser.write_some(false, text.data(), text.size(), error);
     if (!parser.handler().refusal.empty()) throw JsonError(parser.handler().refusal);

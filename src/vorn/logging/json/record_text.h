@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,9 +16,13 @@ struct CompactRecord {
     std::string sender;
 };
 
-/// `Compact` throws `Engine::JsonError`, saying why, for a text that is not one JSON object, nests deeper than 32, has
-/// a key twice in one object, or a number that is not a finite double (a 5,000-digit one, or 1e999). Integers that fit
-/// 64 bits are written as integers; other numbers as the shortest text that reads back as the same double.
+/// How deep a record may nest: the object itself is the first level.
+inline constexpr std::size_t MostDepth = 32;
+
+/// `Compact` throws `Engine::JsonError`, saying why, for a text that is not one JSON object, nests deeper than
+/// `MostDepth`, has a key twice in one object, or a number that is not a finite double (a 5,000-digit one, or 1e999).
+/// Integers that fit 64 bits are written as integers; other numbers as the shortest text that reads back as the same
+/// double.
 CompactRecord Compact(std::string_view text);
 
 }  // namespace Vorn::Logging::Json

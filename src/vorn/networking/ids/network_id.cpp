@@ -1,11 +1,21 @@
 #include "vorn/networking/ids/network_id.h"
 
+#include <random>
+
 #include "vorn/engine/core/data/parse_integer.h"
 #include "vorn/engine/core/data/text.h"
 #include "vorn/engine/core/system/log.h"
 #include "vorn/networking/ids/id_generator.h"
 
 namespace Vorn::Messaging {
+
+std::uint64_t IdHashKey() noexcept {
+    static const std::uint64_t key = [] {
+        std::random_device device;
+        return std::uint64_t{device()} << 32 | device();
+    }();
+    return key;
+}
 
 NetworkId NetworkId::Unique() {
     return IdGenerator::GenerateUnique();

@@ -53,7 +53,21 @@ BOOST_DESCRIBE_STRUCT(NetworkId, (), (a, b))
 
 }  // namespace Vorn::Messaging
 
+namespace Vorn::Messaging {
+
+/// Drawn at random once a process, so that nobody who sends ids can tell which of them share a bucket.
+std::uint64_t IdHashKey() noexcept;
+
+}  // namespace Vorn::Messaging
+
+/// Of both halves, mixed with a key of the process: ids come from peers, and ids that share a half, or that someone
+/// chose to collide, must not make every look-up a walk.
 template <>
 struct std::hash<Vorn::Messaging::NetworkId> {
-    std::size_t operator()(Vorn::Messaging::NetworkId id) const noexcept { return id.a; }
+    std::size_t operator()(Vorn::Messaging::NetworkId id) const noexcept {
+        std::uint64_t x = (std::uint64_t{id.a} << 32 | id.b) ^ Vorn::Messaging::IdHashKey();
+        x = (x ^ x >> 30) * 0xbf58476d1ce4e5b9;
+        x = (x ^ x >> 27) * 0x94d049bb133111eb;
+        return static_cast<std::size_t>(x ^ x >> 31);
+    }
 };

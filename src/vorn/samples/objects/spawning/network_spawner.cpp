@@ -6,20 +6,7 @@ namespace Vorn::Samples {
 namespace {
 
 using Messaging::NetworkScene;
-
-constexpr std::string_view KeyPrefix = "SpawnedObject";
-
-std::string KeyOf(Messaging::NetworkId id) {
-    return fmt::format("{}-{}", KeyPrefix, id.ToString());
-}
-
-std::string KeyOf(const NetworkSpawner::Message& record) {
-    return KeyOf(record.networkId);
-}
-
-void ReportUnspawnable(const std::string& key, const std::exception& error) {
-    Log::Error(fmt::format("The room's \"{:.64}\" cannot be spawned. {}", key, error.what()));
-}
+using Outcome = RoomRecords::Outcome;
 
 }  // namespace
 
@@ -48,13 +35,31 @@ SceneObject& NetworkSpawner::SpawnPersistent(const ObjectTemplate& recipe) {
 }
 
 SceneObject& NetworkSpawner::SpawnPersistent(const ObjectTemplate& recipe, Messaging::NetworkId networkId) {
-    Rooms::RoomClient& client = RequireRoomClient();
+    RequireRoomClient();
     const Message record = NewRecord(recipe, networkId);
     SceneObject& object = Instantiate(record.catalogueIndex, record.networkId, true);
-    instances.at(record.networkId).recorded = true;
-    client.Room().Set(KeyOf(record), ToJson(record));
-    if (client.JoinedRoom()) ownRecords.emplace(client.Room().UUID(), record);
+    Record(record.networkId);
     return object;
+}
+
+void NetworkSpawner::Withdraw(Messaging::NetworkId networkId) {
+    if (SpawnedInstances::Instance* instance = instances.Find(networkId)) instance->recorded = false;
+    records.Disown(networkId);
+    const std::string key = SpawnRecordKey(networkId);
+    if (roomClient && roomClient->Room()[key]) roomClient->Room().Set(key, "");
+}
+
+bool NetworkSpawner::Record(Messaging::NetworkId networkId) {
+    Rooms::RoomClient& client = RequireRoomClient();
+    FollowRoom(client.Room());
+    SpawnedInstances::Instance* instance = instances.Find(networkId);
+    if (!instance || !instance->object || instance->remote || instance->room != rooms.Current()) return false;
+    const Message record{instance->catalogueIndex, networkId};
+    instance->recorded = true;
+    client.Room().Set(SpawnRecordKey(networkId), ToJson(record));
+    records.Disown(networkId);
+    if (client.JoinedRoom()) records.Own(client.Room().UUID(), record);
+    return true;
 }
 
 SceneObject& NetworkSpawner::Instantiate(int i, Messaging::NetworkId networkId, bool local) {
@@ -71,78 +76,55 @@ SceneObject& NetworkSpawner::Instantiate(int i, Messaging::NetworkId networkId, 
 
     spawnable->SetId(networkId);
     spawnable->OnSpawned(local);
-    if (const auto replaced = instances.find(networkId); replaced != instances.end()) {
-        if (replaced->second.remote && replaced->second.room == currentRoom) {
-            --remoteCounts[replaced->second.catalogueIndex];
-        }
-        // Nothing that the spawner no longer knows may stay behind.
-        if (replaced->second.object) replaced->second.object->Destroy();
-    }
-    instances.insert_or_assign(networkId,
-                               Instance{.object = object, .catalogueIndex = i, .remote = !local, .room = currentRoom});
-    if (!local) ++remoteCounts[i];
+    instances.Enter(networkId, {.object = object, .catalogueIndex = i, .remote = !local, .room = rooms.Current()});
     if (events) events->Log("SpawnObject", i, networkId, local);
     return object;
 }
 
 SceneObject* NetworkSpawner::Find(Messaging::NetworkId networkId) {
     if (roomClient) FollowRoom(roomClient->Room());
-    const auto found = instances.find(networkId);
-    if (found == instances.end() || found->second.room != currentRoom) return nullptr;
-    return found->second.object.Get();
-}
-
-void NetworkSpawner::Remove(Messaging::NetworkId networkId) {
-    if (const auto found = instances.find(networkId); found != instances.end()) {
-        const Instance& instance = found->second;
-        if (instance.object) instance.object->Destroy();
-        if (instance.remote && instance.room == currentRoom) --remoteCounts[instance.catalogueIndex];
-        instances.erase(found);
-    }
-    std::erase_if(ownRecords, [&](const auto& own) { return own.second.networkId == networkId; });
-    if (roomClient && roomClient->Room()[KeyOf(networkId)]) roomClient->Room().Set(KeyOf(networkId), "");
-}
-
-std::optional<Messaging::NetworkId> NetworkSpawner::IdOf(const SceneObject& object) const {
-    for (const auto& [id, instance] : instances) {
-        if (instance.object.Get() == &object) return id;
-    }
-    return std::nullopt;
+    const SpawnedInstances::Instance* found = instances.Find(networkId);
+    return found && found->room == rooms.Current() ? found->object.Get() : nullptr;
 }
 
 void NetworkSpawner::OnRoomUpdated(Rooms::IRoom& room) {
+    instances.NextRound();
     FollowRoom(room);
-    ReadChangedRecords(room);
-    RestoreOwnRecords(room);
+    records.Read(room, [this](const Message& record) { return MakeRecorded(record); });
+    Answer(room);
 }
 
 void NetworkSpawner::FilterRecords(const ObjectTemplate& recipe, RecordFilter stands) {
-    filters.insert_or_assign(RequireIndex(recipe), std::move(stands));
+    instances.SetFilter(RequireIndex(recipe), std::move(stands));
+}
+
+void NetworkSpawner::ClaimIds(const ObjectTemplate& recipe, RecordFilter claims) {
+    instances.SetClaim(RequireIndex(recipe), std::move(claims));
 }
 
 void NetworkSpawner::Prune(bool removeRecords) {
     if (!roomClient) return;
     Rooms::IRoom& room = roomClient->Room();
     FollowRoom(room);
-    if (currentRoom.empty()) return;
-    std::vector<std::string> refusedKeys;
-    DestroyRefused(refusedKeys);
-    if (seenRoom == currentRoom) {
-        MakeAdmitted();
-        for (const auto& [key, record] : refusedRecords) refusedKeys.push_back(key);
+    if (rooms.Current().empty()) return;
+    instances.DestroyRefused([&](const Message& record) {
+        records.NoteRefused(record);
+        if (removeRecords) records.TakeOut(record);
+    });
+    if (records.Room() == rooms.Current()) {
+        records.MakeAdmitted([this](const Message& record) { return instances.Admits(record); },
+                             [this](const Message& record) { return MakeRecorded(record); });
+        if (removeRecords) records.TakeOutRefused();
     }
-    if (!removeRecords) return;
-    for (const std::string& key : refusedKeys) {
-        if (room[key]) room.Set(key, "");
-    }
+    Answer(room);
 }
 
 void NetworkSpawner::ProcessMessage(const Messaging::ReferenceCountedSceneGraphMessage& message) {
     // An id that stands already, here or put away with its room, is not made again: a copy made twice would be lost to
     // the spawner, and one under the id of this peer's own would take its place.
-    if (const auto record = message.FromJson<Message>(); Admits(record) && !IsKnown(record.networkId)) {
-        InstantiateRemote(record);
-    }
+    const auto record = message.FromJson<Message>();
+    if (Claimed(record, instances.ClaimOf(record.networkId))) return;
+    if (instances.Admits(record) && !instances.Stands(record.networkId)) InstantiateRemote(record);
 }
 
 void NetworkSpawner::OnCreate() {
@@ -157,7 +139,13 @@ void NetworkSpawner::OnFirstFrame() {
 }
 
 void NetworkSpawner::OnFrame() {
-    if (!waitingRecords.empty()) MakeWaitingRecords();
+    instances.NextRound();
+    // So that a record is made as soon as an instance that filled the limit is gone.
+    if (records.AnyWaiting()) {
+        records.MakeWaiting([this](int i) { return instances.HasRoomFor(i, remoteLimit); },
+                            [this](const Message& record) { return MakeRecorded(record); });
+    }
+    if (roomClient) Answer(roomClient->Room());
 }
 
 Rooms::RoomClient& NetworkSpawner::RequireRoomClient() {
@@ -175,210 +163,44 @@ int NetworkSpawner::RequireIndex(const ObjectTemplate& recipe) const {
     return index;
 }
 
+/// Whether the id belongs to another template than the record's; that is said.
+bool NetworkSpawner::Claimed(const Message& record, std::optional<int> claim) const {
+    if (!claim || *claim == record.catalogueIndex) return false;
+    Log::Warning(fmt::format("A spawn of template {} under {} is refused: that id belongs to \"{}\".",
+                             record.catalogueIndex, record.networkId.ToString(), catalogue.templates[*claim].Name()));
+    return true;
+}
+
 bool NetworkSpawner::InstantiateRemote(const Message& record) {
-    if (!HasRoomFor(record.catalogueIndex)) return false;
+    if (!instances.HasRoomFor(record.catalogueIndex, remoteLimit)) return false;
     const SceneObject& object = Instantiate(record.catalogueIndex, record.networkId, false);
-    if (remoteCounts[record.catalogueIndex] == remoteLimit) {
+    if (instances.Count(record.catalogueIndex) == remoteLimit) {
         Log::Warning(fmt::format("Other peers have spawned {} of \"{}\"; no more are made while they stand.",
                                  remoteLimit, object.name));
     }
     return true;
 }
 
-bool NetworkSpawner::Admits(const Message& record) const {
-    const auto filter = filters.find(record.catalogueIndex);
-    return filter == filters.end() || filter->second(record.networkId);
+/// A record of what stands makes nothing, unless the id is claimed for the record's template and another stands.
+RoomRecords::Outcome NetworkSpawner::MakeRecorded(const Message& record) {
+    const auto claim = instances.ClaimOf(record.networkId);
+    if (Claimed(record, claim)) return Outcome::Made;
+    if (const SpawnedInstances::Instance* standing = instances.Find(record.networkId);
+        standing && standing->object && (!claim || standing->catalogueIndex == record.catalogueIndex)) {
+        return Outcome::Made;
+    }
+    if (!instances.Admits(record)) return Outcome::Refused;
+    if (!InstantiateRemote(record)) return Outcome::Waiting;
+    instances.Find(record.networkId)->recorded = true;
+    return Outcome::Made;
 }
 
-/// Those made at others' request in the room that the peer is in that a filter refuses now; the keys of their records
-/// are added.
-void NetworkSpawner::DestroyRefused(std::vector<std::string>& refusedKeys) {
-    for (auto entry = instances.begin(); entry != instances.end();) {
-        const auto& [id, instance] = *entry;
-        const Message record{instance.catalogueIndex, id};
-        if (!instance.remote || instance.room != currentRoom || !instance.object || Admits(record)) {
-            ++entry;
-            continue;
-        }
-        instance.object->Destroy();
-        --remoteCounts[instance.catalogueIndex];
-        const std::string key = KeyOf(id);
-        // Its record is read again as soon as a filter admits it, though it stays unchanged.
-        if (seenRoom == currentRoom && seenRecords.contains(key)) refusedRecords.insert_or_assign(key, record);
-        refusedKeys.push_back(key);
-        entry = instances.erase(entry);
-    }
+void NetworkSpawner::FollowRoom(const Rooms::IRoom& room) {
+    rooms.Follow(room, roomClient && !roomClient->Peers().empty());
 }
 
-void NetworkSpawner::MakeAdmitted() {
-    std::vector<std::pair<std::string, Message>> admitted;
-    std::erase_if(refusedRecords, [&](const auto& entry) {
-        if (!Admits(entry.second)) return false;
-        admitted.push_back(entry);
-        return true;
-    });
-    for (const auto& [key, record] : admitted) {
-        try {
-            if (!IsKnown(record.networkId)) MakeRecorded(key, record);
-        } catch (const std::exception& error) {
-            ReportUnspawnable(key, error);
-        }
-    }
-}
-
-bool NetworkSpawner::IsKnown(Messaging::NetworkId id) const {
-    const auto found = instances.find(id);
-    return found != instances.end() && found->second.object;
-}
-
-/// The count is brought up to date only when it reaches the limit, so that each new instance costs no walk of them all.
-bool NetworkSpawner::HasRoomFor(int catalogueIndex) {
-    if (remoteCounts[catalogueIndex] < remoteLimit) return true;
-    ForgetDestroyed();
-    return remoteCounts[catalogueIndex] < remoteLimit;
-}
-
-void NetworkSpawner::ForgetDestroyed() {
-    std::erase_if(instances, [](const auto& entry) { return !entry.second.object; });
-    remoteCounts.clear();
-    for (const auto& [id, instance] : instances) {
-        if (instance.remote && instance.room == currentRoom) ++remoteCounts[instance.catalogueIndex];
-    }
-}
-
-void NetworkSpawner::FollowRoom(const Rooms::IRoom& joined) {
-    if (joined.UUID() == currentRoom) return;
-    if (!currentRoom.empty()) PutAway(currentRoom);
-    currentRoom = joined.UUID();
-    if (!currentRoom.empty()) BringBack(joined);
-    ForgetDestroyed();
-}
-
-void NetworkSpawner::PutAway(const std::string& left) {
-    for (auto& [id, instance] : instances) {
-        if (instance.room != left || !instance.object || !instance.object->IsActive()) continue;
-        if (ISpawnable* spawnable = NetworkSpawnerExtensions::GetSpawnableInChildren(*instance.object)) {
-            spawnable->OnPutAway();
-        }
-        instance.object->SetActive(false);
-        instance.putAway = true;
-    }
-    std::erase(keptRooms, left);
-    keptRooms.push_back(left);
-    if (keptRooms.size() > KeptRooms) {
-        Discard(keptRooms.front());
-        keptRooms.erase(keptRooms.begin());
-    }
-}
-
-/// A recorded instance comes back while the room holds its record. The room that was left may have ended, and another
-/// been made under its uuid: then nobody else is there, or none of the records is, and all that was kept goes.
-void NetworkSpawner::BringBack(const Rooms::IRoom& returned) {
-    std::erase(keptRooms, returned.UUID());
-    const auto recorded = [&](Messaging::NetworkId id) { return returned[KeyOf(id)].has_value(); };
-    bool hadRecords = false;
-    bool hasRecords = false;
-    for (const auto& [id, instance] : instances) {
-        if (instance.room != returned.UUID() || !instance.recorded) continue;
-        hadRecords = true;
-        hasRecords = hasRecords || recorded(id);
-    }
-    const bool lasted = roomClient && !roomClient->Peers().empty() && (hasRecords || !hadRecords);
-
-    for (auto entry = instances.begin(); entry != instances.end();) {
-        auto& [id, instance] = *entry;
-        const bool ours = instance.room == returned.UUID() && instance.object;
-        const bool back = ours && lasted && (!instance.recorded || recorded(id));
-        if (back && std::exchange(instance.putAway, false)) instance.object->SetActive(true);
-        if (ours && !back) instance.object->Destroy();
-        entry = ours && !back ? instances.erase(entry) : std::next(entry);
-    }
-    std::erase_if(ownRecords,
-                  [&](const auto& own) { return own.first == returned.UUID() && !IsKnown(own.second.networkId); });
-}
-
-void NetworkSpawner::Discard(const std::string& room) {
-    for (auto instance = instances.begin(); instance != instances.end();) {
-        const bool discarded = instance->second.room == room;
-        if (discarded && instance->second.object) instance->second.object->Destroy();
-        instance = discarded ? instances.erase(instance) : std::next(instance);
-    }
-    std::erase_if(ownRecords, [&](const auto& entry) { return entry.first == room; });
-}
-
-void NetworkSpawner::ReadChangedRecords(const Rooms::IRoom& room) {
-    if (room.UUID() != seenRoom) {
-        seenRecords.clear();
-        waitingRecords.clear();
-        refusedRecords.clear();
-        seenRoom = room.UUID();
-    }
-    ++updates;
-    std::size_t present = 0;
-    for (auto [key, value] : room) {
-        if (!key.starts_with(KeyPrefix)) continue;
-        ++present;
-        auto& seen = seenRecords[key];
-        seen.update = updates;
-        if (!seen.value.Changed(value)) continue;
-        waitingRecords.erase(key);
-        refusedRecords.erase(key);
-        ReadRecord(key, value);
-    }
-    // Records that went away are forgotten, so that what is kept is bounded by what the room holds.
-    if (seenRecords.size() > present) {
-        std::erase_if(seenRecords, [this](const auto& entry) {
-            const bool gone = entry.second.update != updates;
-            if (gone) {
-                waitingRecords.erase(entry.first);
-                refusedRecords.erase(entry.first);
-            }
-            return gone;
-        });
-    }
-}
-
-void NetworkSpawner::ReadRecord(const std::string& key, const std::string& value) {
-    try {
-        const auto record = FromJson<Message>(value);
-        if (!IsKnown(record.networkId)) MakeRecorded(key, record);
-        Log::Info(key);
-    } catch (const std::exception& error) {
-        ReportUnspawnable(key, error);
-    }
-}
-
-void NetworkSpawner::MakeRecorded(const std::string& key, const Message& record) {
-    if (!Admits(record)) {
-        refusedRecords.insert_or_assign(key, record);
-    } else if (InstantiateRemote(record)) {
-        instances.at(record.networkId).recorded = true;
-    } else {
-        waitingRecords.insert_or_assign(key, record);
-    }
-}
-
-/// Each frame while records wait, so that one is made as soon as an instance that filled the limit is gone.
-void NetworkSpawner::MakeWaitingRecords() {
-    ForgetDestroyed();
-    std::erase_if(waitingRecords, [this](const auto& entry) {
-        const auto& [key, record] = entry;
-        if (IsKnown(record.networkId)) return true;
-        if (remoteCounts[record.catalogueIndex] >= remoteLimit) return false;
-        try {
-            MakeRecorded(key, record);
-        } catch (const std::exception& error) {
-            ReportUnspawnable(key, error);
-        }
-        return true;
-    });
-}
-
-void NetworkSpawner::RestoreOwnRecords(Rooms::IRoom& room) const {
-    for (auto [own, end] = ownRecords.equal_range(room.UUID()); own != end; ++own) {
-        const std::string key = KeyOf(own->second);
-        if (!room[key]) room.Set(key, ToJson(own->second));
-    }
+void NetworkSpawner::Answer(Rooms::IRoom& room) {
+    records.Answer(room, Time::Real(), [this](const Message& record) { return !instances.Admits(record); });
 }
 
 }  // namespace Vorn::Samples

@@ -32,13 +32,17 @@ void SocialMenuIndicatorSpawner::OnFrame() {
 
 void SocialMenuIndicatorSpawner::OnJoinedRoom(const Rooms::IRoom& room) {
     FollowRoom();
+    present.clear();
     if (!networkScene || !socialMenu || room.UUID().empty()) return;
+    present.insert(IndicatorId(room.UUID(), roomClient->Me().UUID()));
+    for (const auto& peer : roomClient->Peers()) present.insert(IndicatorId(room.UUID(), peer->UUID()));
     NetworkSpawner* spawner = Spawner();
     if (!spawner) return ReportMissing(*this, "NetworkSpawner");
 
-    // Ahead of the room's records, which come right after, so that this peer's own is never made as another's.
+    // Ahead of the room's records, which come right after, so that this peer's own is never made as another's. The
+    // same room again, or one left and brought back, has its own already, which is recorded again.
     const auto id = IndicatorId(room.UUID(), roomClient->Me().UUID());
-    if (!spawner->Find(id)) {  // Else the same room again, or brought back with it.
+    if (!spawner->Record(id)) {
         SceneObject& indicator = spawner->SpawnPersistent(indicatorTemplate, id);
         if (auto* bindable = indicator.Find<ISocialMenuBindable>()) bindable->Bind(*socialMenu);
     }
@@ -46,11 +50,12 @@ void SocialMenuIndicatorSpawner::OnJoinedRoom(const Rooms::IRoom& room) {
 }
 
 void SocialMenuIndicatorSpawner::OnLeavingRoom(const Rooms::IRoom& room) {
-    if (NetworkSpawner* spawner = Spawner()) spawner->Remove(IndicatorId(room.UUID(), roomClient->Me().UUID()));
+    if (NetworkSpawner* spawner = Spawner()) spawner->Withdraw(IndicatorId(room.UUID(), roomClient->Me().UUID()));
 }
 
 void SocialMenuIndicatorSpawner::Departed(const Rooms::IPeer& peer) {
     FollowRoom();
+    present.erase(IndicatorId(departedFrom, peer.UUID()));
     if (departed.size() == MostDeparted) {
         departedIds.erase(departed.front());
         departed.pop_front();
@@ -63,6 +68,7 @@ void SocialMenuIndicatorSpawner::Departed(const Rooms::IPeer& peer) {
 void SocialMenuIndicatorSpawner::Returned(const Rooms::IPeer& peer) {
     FollowRoom();
     const auto id = IndicatorId(departedFrom, peer.UUID());
+    present.insert(id);
     if (departedIds.erase(id) == 0) return;
     std::erase(departed, id);
     pruneDue = true;
@@ -80,6 +86,8 @@ NetworkSpawner* SocialMenuIndicatorSpawner::Spawner() {
     if (spawner && spawner != filtered.Get()) {
         spawner->FilterRecords(indicatorTemplate,
                                [self = Ref(*this)](Messaging::NetworkId id) { return !self || self->Stands(id); });
+        spawner->ClaimIds(indicatorTemplate,
+                          [self = Ref(*this)](Messaging::NetworkId id) { return self && self->present.contains(id); });
         filtered = spawner;
     }
     return spawner;

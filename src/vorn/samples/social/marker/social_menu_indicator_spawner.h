@@ -17,7 +17,9 @@ class NetworkSpawner;
 ///     spawner.socialMenu = menu;
 ///
 /// Each peer's indicator in a room goes under an id that every peer works out from the two uuids, so a room holds one
-/// for each peer in it: one that comes back, to the same room, brings back its own, still bound to its menu. The
+/// for each peer in it: one that comes back, to the same room, brings back its own, still bound to its menu, and
+/// records it again. While a peer is in the room, its indicator's id is the indicator's: a spawn of anything else
+/// under it is refused, and the indicator's record replaces what another peer spawned under it before. The
 /// indicator of a peer that has gone, by leaving, crashing or coming back under another uuid, is not made, and its copy
 /// goes. Its record goes too: a peer takes out its own when it leaves, and every member that sees a peer go takes out
 /// that peer's, so that a late joiner finds only those of the peers there. An indicator under an id that names no peer
@@ -52,6 +54,8 @@ private:
     std::deque<Messaging::NetworkId> departed;
     std::unordered_set<Messaging::NetworkId> departedIds;  ///< The same, to look up.
     std::string departedFrom;
+    /// The ids of the indicators of the peers in the room, this one's own among them.
+    std::unordered_set<Messaging::NetworkId> present;
     static constexpr std::size_t MostDeparted = 1024;
     bool pruneDue = false;
 };
