@@ -42,6 +42,14 @@ void VoipPeerConnection::ProcessMessage(const ReferenceCountedSceneGraphMessage&
     if (impl) impl->ProcessSignallingMessage(message.FromJson<SignallingMessage>());
 }
 
+void VoipPeerConnection::Report(Log::Level level, const std::function<std::string()>& text) const {
+    if (log) {
+        log->Write(level, peerUuid, Time::Real(), text);
+    } else {
+        Log::Write(level, text());
+    }
+}
+
 void VoipPeerConnection::HangUp() {
     if (impl) impl->Dispose();
 }

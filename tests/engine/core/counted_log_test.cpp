@@ -1,9 +1,10 @@
+#include "vorn/engine/core/system/counted_log.h"
+
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "support/log_capture.h"
-#include "vorn/engine/core/system/counted_log.h"
 
 namespace Vorn::Testing {
 namespace {
@@ -39,7 +40,7 @@ TEST(CountedLogTest, ASendersFirstLinesAreWrittenThenPowersOfTwoWithTheirCountAn
     EXPECT_THAT(log.Take(Log::Level::Warning), ElementsAre("again"));
 }
 
-TEST(CountedLogTest, ASenderThatIsForgottenOrDestroyedSaysItsCountAndOneWithNothingCountedSaysNothing) {
+TEST(CountedLogTest, ASenderThatGoesOrALogThatIsDestroyedSaysItsCountAndOneWithNothingCountedSaysNothing) {
     LogCapture log;
     {
         CountedLog road("test lines");
@@ -49,9 +50,12 @@ TEST(CountedLogTest, ASenderThatIsForgottenOrDestroyedSaysItsCountAndOneWithNoth
         }
         road.Write(Log::Level::Information, "carol", 0, "from carol");
         log.Take(Log::Level::Information);
-        road.Forget("ann");
-        road.Forget("nobody");
+        road.SayNow("ann");
+        road.SayNow("ann");
+        road.SayNow("nobody");
         EXPECT_THAT(log.Take(Log::Level::Information), ElementsAre(HasSubstr("2 more of test lines from \"ann\"")));
+        // Gone, it still holds its place until it is quiet, so that comings and goings under new names stay bounded.
+        EXPECT_EQ(road.Senders(), 3U);
     }
     EXPECT_THAT(log.Take(Log::Level::Information), ElementsAre(HasSubstr("2 more of test lines from \"bob\"")));
 }
@@ -72,8 +76,9 @@ TEST(CountedLogTest, SendersBeyondTheBoundShareOneCountUntilThoseToldApartGoQuie
     road.SayQuiet(CountedLog::QuietSeconds);
     const auto said = log.Take(Log::Level::Warning);
     ASSERT_THAT(said, SizeIs(9));
-    EXPECT_EQ(said.back(), "1728 more of test lines from senders beyond the 8 told apart were counted and not written, "
-                           "9920 in all.");
+    EXPECT_EQ(said.back(),
+              "1728 more of test lines from senders beyond the 8 told apart were counted and not written, "
+              "9920 in all.");
     // Quiet, they are forgotten, and the next names are told apart.
     flood(10);
     EXPECT_THAT(log.Take(Log::Level::Warning), SizeIs(8 * 8 + 8 + 10));

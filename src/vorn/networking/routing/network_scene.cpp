@@ -107,6 +107,7 @@ void NetworkScene::ClaimRoot() {
 }
 
 void NetworkScene::OnFrame() {
+    failures.SayQuiet(Time::Real());
     std::erase_if(objectProperties, [](const ObjectProperties& entry) { return !entry.identity; });
     ReceiveConnectionMessages();
 }
@@ -145,12 +146,25 @@ NetworkScene::Drain NetworkScene::Dispatch(const ReferenceCountedSceneGraphMessa
         const auto found = objectProperties[index].components.find(componentId);
         if (found == objectProperties[index].components.end()) continue;
         const Ref<INetworkComponent> component = found->second;
-        if (!Deliver(component, message)) {
+        bool delivered = false;
+        try {
+            delivered = Deliver(component, message);
+        } catch (...) {
+            CountFailure(*component);
+            return Drain::GoOn;  // The other matches do not get a message that made one fail.
+        }
+        if (!delivered) {
             std::erase_if(objectProperties[index].components, [](const auto& known) { return !known.second; });
             return Drain::Stop;
         }
     }
     return Drain::GoOn;
+}
+
+void NetworkScene::CountFailure(const INetworkComponent& component) {
+    const std::string handler = FullTypeName(typeid(component));
+    failures.Write(Log::Level::Exception, handler, Time::Real(),
+                   [&] { return fmt::format("{} failed on a message: {}", handler, Log::DescribeCurrentException()); });
 }
 
 }  // namespace Vorn::Messaging

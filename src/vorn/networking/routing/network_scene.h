@@ -4,6 +4,7 @@
 #include <map>
 
 #include "vorn/engine/core/core.h"
+#include "vorn/engine/core/system/counted_log.h"
 #include "vorn/networking/routing/network_connection.h"
 #include "vorn/networking/routing/network_context.h"
 
@@ -102,12 +103,17 @@ private:
     void ReceiveConnectionMessages();
     Drain Dispatch(const ReferenceCountedSceneGraphMessage& message);
 
+    /// Logs the failure being handled of `component` with a message, counted by the type of the component, since a
+    /// relayed message does not say who sent it.
+    void CountFailure(const INetworkComponent& component);
+
     NetworkId id = GenerateUniqueId();
     std::vector<std::shared_ptr<Networking::INetworkConnection>> connections;
     std::size_t nextConnection = 0;  ///< The one to read first, in turn with the others.
     std::vector<ObjectProperties> objectProperties;
     std::vector<std::size_t> matching;  ///< Indices rather than pointers, since a handler may register.
     std::map<std::string, Ref<SceneObject>> existingIdAssignments;
+    CountedLog failures{"the failures of a handler of messages"};
 };
 
 }  // namespace Vorn::Messaging

@@ -36,6 +36,7 @@ void WebRtcPeerConnectionImpl::Setup(VoipPeerConnection& context, bool polite,
                                      std::span<const IceServerDetails> iceServers) {
     if (state != State::Created) return;
     state = State::SettingUp;
+    this->polite = polite;
     this->context = context;
     peerUuid = context.PeerUuid();
     microphone = context.AudioSource();
@@ -136,11 +137,29 @@ void WebRtcPeerConnectionImpl::ReceiveSessionDescription(const SessionDescriptio
     using Args = SessionDescriptionArgs;
     const bool isOffer = description.type == Args::TYPE_OFFER;
     const bool isIgnored = description.type == Args::TYPE_PRANSWER || description.type == Args::TYPE_ROLLBACK;
-    Log::Info(fmt::format("Got remote SDP, type {}", isOffer || isIgnored ? description.type : Args::TYPE_ANSWER));
+    const char* type = isOffer || isIgnored ? description.type.c_str() : Args::TYPE_ANSWER;
+    Report(Log::Level::Information, [&] { return fmt::format("Got remote SDP, type {}", type); });
     if (isIgnored) return;
 
-    const auto type = isOffer ? RtcDescription::Type::Offer : RtcDescription::Type::Answer;
-    if (AcceptRemoteDescription({type, description.sdp}) && isOffer) {
+    // Anyone in the room can send the call a description, so one that does not fit is passed over, and the call waits
+    // for the one that does: the polite side takes one offer, the other one answer.
+    if (described || isOffer != polite) {
+        return Report(Log::Level::Warning, [&] {
+            return fmt::format("Ignoring a remote {} that does not fit the call with \"{:.64}\", which {}.", type,
+                               peerUuid,
+                               described ? "has its remote description"
+                               : isOffer ? "offers"
+                                         : "answers");
+        });
+    }
+    const auto sdpType = isOffer ? RtcDescription::Type::Offer : RtcDescription::Type::Answer;
+    const RtcVerdict verdict = rtcPeerConnection->SetRemoteDescription({sdpType, description.sdp});
+    if (verdict != RtcVerdict::Ok) {
+        return Report(Log::Level::Information,
+                      [&] { return fmt::format("Failed to set remote description, {}.", NameOf(verdict)); });
+    }
+    described = true;
+    if (isOffer) {
         const RtcDescription answer = rtcPeerConnection->CreateAnswer();
         rtcPeerConnection->SetLocalDescription(answer);
         SendOffer(answer);
@@ -160,15 +179,7 @@ void WebRtcPeerConnectionImpl::ReceiveIceCandidate(const IceCandidateArgs& candi
         }
         return;
     }
-    Log::Info("Got remote Ice Candidate, uri " + candidate.candidate);
-}
-
-bool WebRtcPeerConnectionImpl::AcceptRemoteDescription(const RtcDescription& description) {
-    const RtcVerdict verdict = rtcPeerConnection->SetRemoteDescription(description);
-    if (verdict == RtcVerdict::Ok) return true;
-    Log::Info(fmt::format("Failed to set remote description, {}.", NameOf(verdict)));
-    rtcPeerConnection->Close("Failed to set remote description");
-    return false;
+    Report(Log::Level::Information, [&] { return "Got remote Ice Candidate, uri " + candidate.candidate; });
 }
 
 void WebRtcPeerConnectionImpl::SendOffer(const RtcDescription& description) {
@@ -194,12 +205,22 @@ void WebRtcPeerConnectionImpl::SelectFormat(const std::vector<RtpAudioFormat>& f
 
 void WebRtcPeerConnectionImpl::ReportConnectionState(RtcConnectionState newState) {
     peerConnectionStateChanged.Raise(static_cast<PeerConnectionState>(newState));
-    Log::Info(fmt::format("Peer connection state change to {}.", ToLower(NameOf(newState))));
+    Report(Log::Level::Information,
+           [&] { return fmt::format("Peer connection state change to {}.", ToLower(NameOf(newState))); });
 }
 
 void WebRtcPeerConnectionImpl::ReportIceState(RtcIceState newState) {
     iceConnectionStateChanged.Raise(static_cast<IceConnectionState>(newState));
-    Log::Info(fmt::format("ICE connection state change to {}.", ToLower(NameOf(newState))));
+    Report(Log::Level::Information,
+           [&] { return fmt::format("ICE connection state change to {}.", ToLower(NameOf(newState))); });
+}
+
+void WebRtcPeerConnectionImpl::Report(Log::Level level, const std::function<std::string()>& text) const {
+    if (context) {
+        context->Report(level, text);
+    } else {
+        Log::Write(level, text());
+    }
 }
 
 }  // namespace Vorn::Voip::WebRtc

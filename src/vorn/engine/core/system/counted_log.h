@@ -13,11 +13,13 @@ namespace Vorn::Engine {
 /// One road from senders to the log, such as the requests that a peer refuses, on which each sender's lines are written
 /// the first few times and then only counted, so that whatever a sender does, it costs the log a few lines.
 ///
-/// Of each sender the first `WrittenEach` lines are written as they are; after them a line is written only at each power
-/// of two, with its count, and the rest are counted. What was counted and not written is said once the sender has been
-/// quiet on the road for `QuietSeconds`, or when it is forgotten (it has gone), and then the sender starts afresh.
+/// Of each sender the first `WrittenEach` lines are written as they are; after them a line is written only at each
+/// power of two, with its count, and the rest are counted. What was counted and not written is said when the sender has
+/// gone
+/// (`SayNow`), and once it has been quiet on the road for `QuietSeconds`: then it is forgotten, and starts afresh.
 /// At most `MostSenders` are told apart: a sender beyond them, as a forger with many names would be, shares one count
-/// with all others beyond them, until those told apart go quiet and are said and forgotten.
+/// with all others beyond them, until those told apart go quiet and are said and forgotten. One who has gone keeps its
+/// place until then, so that coming and going under new names is bounded too.
 ///
 /// The time is the caller's, in seconds, and only needs to go forward. Main thread only, or one thread at a time.
 class CountedLog {
@@ -37,7 +39,7 @@ public:
     /// Counts a line of `sender`'s at `now`, and writes it if it is due. `text` is made only then, so a sender that is
     /// only counted costs no formatting. Tells whether it was written.
     template <class MakeText>
-        requires std::is_invocable_r_v<std::string, MakeText>
+    requires std::is_invocable_r_v<std::string, MakeText>
     bool Write(Log::Level level, std::string_view sender, double now, MakeText&& text) {
         const std::optional<std::uint64_t> due = Count(level, sender, now);
         if (due) WriteCounted(level, sender, *due, text());
@@ -52,8 +54,8 @@ public:
     /// nothing is counted: call it every frame.
     void SayQuiet(double now);
 
-    /// Says what is counted of `sender`, and forgets it.
-    void Forget(std::string_view sender);
+    /// Says what is counted and not written of `sender`, who has gone.
+    void SayNow(std::string_view sender);
 
     /// Says every count, and forgets every sender.
     void SayAll();
@@ -63,7 +65,7 @@ public:
 
 private:
     struct Tally {
-        std::uint64_t count = 0;     ///< Since the sender was last forgotten.
+        std::uint64_t count = 0;      ///< Since the sender was last forgotten.
         std::uint64_t unwritten = 0;  ///< Since a line was last written or said.
         double last = 0;              ///< When the last line came.
         Log::Level level = Log::Level::Information;

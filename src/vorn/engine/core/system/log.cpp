@@ -159,12 +159,6 @@ State& GetState() {
     return state;
 }
 
-void Write(Level level, std::string_view text) {
-    State& state = GetState();
-    const std::scoped_lock lock(state.mutex);
-    if (state.sink) state.sink(level, text);
-}
-
 /// The marks that change the direction of the text around them, and the characters of no width: either lets a quoted
 /// name make an entry read otherwise than it was written.
 bool IsInvisibleControl(char32_t character) {
@@ -190,6 +184,12 @@ std::string Printable(std::string_view text) {
 
 }  // namespace
 
+void Write(Level level, std::string_view text) {
+    State& state = GetState();
+    const std::scoped_lock lock(state.mutex);
+    if (state.sink) state.sink(level, text);
+}
+
 void Info(std::string_view text) {
     Write(Level::Information, text);
 }
@@ -207,12 +207,16 @@ void Exception(const std::exception& failure) {
 }
 
 void CurrentException() {
+    Write(Level::Exception, DescribeCurrentException());
+}
+
+std::string DescribeCurrentException() {
     try {
         throw;
     } catch (const std::exception& failure) {
-        Exception(failure);
+        return failure.what();
     } catch (...) {
-        Write(Level::Exception, "Something was thrown that is not an exception.");
+        return "Something was thrown that is not an exception.";
     }
 }
 
