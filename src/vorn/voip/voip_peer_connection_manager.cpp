@@ -129,13 +129,7 @@ void VoipPeerConnectionManager::ObeyRequest(const Message& request) {
         });
         return;
     }
-    if (const auto known = calls.find(uuid); known != calls.end()) {
-        const auto isSameOrUp = [&](const Call& call) {
-            return call.connection->Id() == request.objectid || call.state == PeerConnectionState::connected;
-        };
-        // The same request again, or one while a call with the peer is up.
-        if (std::ranges::any_of(known->second, isSameOrUp)) return;
-    }
+    if (IsAnswered(uuid, request.objectid)) return;
     const auto isWaiting = [&](const Waiting& entry) {
         return entry.uuid == uuid && entry.request == request.objectid;
     };
@@ -157,6 +151,13 @@ void VoipPeerConnectionManager::ObeyRequest(const Message& request) {
 void VoipPeerConnectionManager::CreateForRequest(NetworkId objectid, const std::string& peerUuid) {
     logger->Log("CreatePeerConnectionForRequest", objectid);
     TryToCreatePeerConnection(objectid, peerUuid, /*polite=*/false);
+}
+
+bool VoipPeerConnectionManager::IsAnswered(std::string_view peerUuid, NetworkId objectid) const {
+    const auto known = calls.find(peerUuid);
+    return known != calls.end() && std::ranges::any_of(known->second, [&](const Call& call) {
+               return call.connection->Id() == objectid || call.state == PeerConnectionState::connected;
+           });
 }
 
 bool VoipPeerConnectionManager::CrossesOwnRequest(const std::string& peerUuid) const {
@@ -203,7 +204,7 @@ void VoipPeerConnectionManager::CallThoseWaiting() {
         const IPeer* peer = client ? client->FindPeer(next.uuid) : nullptr;
         if (!peer) continue;
         if (next.request) {
-            CreateForRequest(*next.request, next.uuid);
+            if (!IsAnswered(next.uuid, *next.request)) CreateForRequest(*next.request, next.uuid);
         } else if (!GetPeerConnection(next.uuid)) {
             RequestPeerConnection(*peer);
         }
@@ -219,6 +220,7 @@ void VoipPeerConnectionManager::FollowCalls() {
     };
     std::vector<Change> changes;
     for (auto& [uuid, list] : calls) {
+        std::erase_if(list, [](const Call& call) { return !call.connection; });  // Destroyed with their object.
         for (Call& call : list) {
             const PeerConnectionState state = call.connection->GetPeerConnectionState();
             const bool changed = std::exchange(call.state, state) != state;
@@ -251,11 +253,15 @@ void VoipPeerConnectionManager::KeepOnly(const std::string& peerUuid, VoipPeerCo
     for (const Call& call : calls[peerUuid]) {
         if (call.connection.Get() != &connected) others.push_back(call.connection);
     }
-    if (others.empty()) return;
     for (const auto& other : others) {
         if (IsKept(peerUuid, other.Get())) HangUp(peerUuid, *other, "another call with it connected");
     }
-    OnPeerConnection.Raise(connected);  // Those who took an earlier call with the peer take this one.
+    for (Call& call : calls[peerUuid]) {
+        // Those who took an earlier call with the peer take this one.
+        if (call.connection.Get() == &connected && !std::exchange(call.announced, true)) {
+            OnPeerConnection.Raise(connected);
+        }
+    }
 }
 
 void VoipPeerConnectionManager::HangUp(const std::string& peerUuid, VoipPeerConnection& connection,
@@ -314,7 +320,7 @@ VoipPeerConnection& VoipPeerConnectionManager::CreatePeerConnection(NetworkId ob
     auto& connection = object.Add<VoipPeerConnection>();
     Calls& list = calls[peerUuid];
     const bool first = list.empty();
-    list.push_back({connection, Time::Real(), PeerConnectionState::new_});  // First, so that a failure can find it.
+    list.push_back({connection, Time::Real(), PeerConnectionState::new_, first});  // First, so a failure can find it.
     connection.log = voiceLog;
     auto& sink = object.AddChild("Voip Audio Output + " + peerUuid).Add<VoipAudioSourceOutput>();
     connection.Setup(objectid, peerUuid, polite, iceServers.servers, *audioSource, sink);

@@ -88,6 +88,7 @@ private:
         Ref<VoipPeerConnection> connection;
         double since;  ///< When it was made, or last changed its state.
         PeerConnectionState state;
+        bool announced;  ///< Whether `OnPeerConnection` was raised for it.
     };
 
     struct Retry {
@@ -108,6 +109,8 @@ private:
     void RequestPeerConnection(const Rooms::IPeer& peer);
     void ObeyRequest(const Message& request);
     void CreateForRequest(Messaging::NetworkId objectid, const std::string& peerUuid);
+    /// Whether the request has its call already, or a call with the peer is connected, so that it is ignored.
+    bool IsAnswered(std::string_view peerUuid, Messaging::NetworkId objectid) const;
     /// Whether a request under `peerUuid` is to be set aside for this peer's own unanswered one to it.
     bool CrossesOwnRequest(const std::string& peerUuid) const;
     void Warn(const std::string& peerUuid, std::string_view text);
