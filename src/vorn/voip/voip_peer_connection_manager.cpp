@@ -96,8 +96,9 @@ void VoipPeerConnectionManager::UpdateIceServerCollection(const IRoom& room) {
     try {
         FromJsonOverwrite(*text, iceServers);
     } catch (const JsonError& error) {
-        // The text itself may hold passwords.
-        Log::Error(fmt::format("The room's \"ice-servers\" cannot be read. {}", error.what()));
+        // The text itself may hold passwords. Any member can change it, as often as it likes.
+        voiceLog->Write(Log::Level::Error, room.UUID(), Time::Real(),
+                        [&] { return fmt::format("The room's \"ice-servers\" cannot be read. {}", error.what()); });
     }
 }
 
@@ -304,7 +305,9 @@ bool VoipPeerConnectionManager::TryToCreatePeerConnection(NetworkId objectid, co
         CreatePeerConnection(objectid, peerUuid, polite);
         return true;
     } catch (const std::exception& failure) {
-        Log::Error(fmt::format("Cannot make a voice connection with \"{:.64}\": {}", peerUuid, failure.what()));
+        voiceLog->Write(Log::Level::Error, peerUuid, Time::Real(), [&] {
+            return fmt::format("Cannot make a voice connection with \"{:.64}\": {}", peerUuid, failure.what());
+        });
         if (const auto known = calls.find(peerUuid); known != calls.end()) {
             for (const Call& call : Calls(known->second)) {
                 if (call.connection && call.connection->Id() == objectid) Destroy(*call.connection);

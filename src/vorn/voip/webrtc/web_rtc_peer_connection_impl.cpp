@@ -56,6 +56,7 @@ void WebRtcPeerConnectionImpl::ProcessSignallingMessage(const SignallingMessage&
 void WebRtcPeerConnectionImpl::Dispose() {
     if (std::exchange(state, State::Disposed) == State::Disposed) return;
     if (unreadableCandidates > 0) {
+        // Once a call, so as not to be lost among the lines that are counted.
         Log::Warning(fmt::format("The call with \"{:.64}\" ignored {} ICE candidates that could not be read.", peerUuid,
                                  unreadableCandidates));
     }
@@ -72,7 +73,8 @@ RtcEvents WebRtcPeerConnectionImpl::StackEvents() const {
         };
     };
     const auto log = [actions = mainThreadActions](std::string text) {
-        actions->Post([text = std::move(text)](Self&) { Log::Info(text); });
+        actions->Post(
+            [text = std::move(text)](Self& self) { self.Report(Log::Level::Information, [&] { return text; }); });
     };
     const auto logReceived = [log](std::string_view remote, const RtcpReport& report) {
         log(fmt::format("RTCP Receive for audio from {}\n{}", remote, report.Summary()));
@@ -172,10 +174,12 @@ void WebRtcPeerConnectionImpl::ReceiveIceCandidate(const IceCandidateArgs& candi
             {candidate.candidate, candidate.sdpMid, candidate.sdpMLineIndex, candidate.usernameFragment});
     } catch (const std::invalid_argument& unreadable) {
         if (unreadableCandidates++ == 0) {
-            Log::Warning(
-                fmt::format("Ignoring the ICE candidates of the call with \"{:.64}\" that cannot be read, "
-                            "counted from this one: {:.128}",
-                            peerUuid, unreadable.what()));
+            Report(Log::Level::Warning, [&] {
+                return fmt::format(
+                    "Ignoring the ICE candidates of the call with \"{:.64}\" that cannot be read, counted from this "
+                    "one: {:.128}",
+                    peerUuid, unreadable.what());
+            });
         }
         return;
     }
