@@ -1,4 +1,5 @@
 #include <set>
+#include <unordered_set>
 
 #include <fmt/core.h>
 
@@ -366,17 +367,24 @@ TEST_F(ForgeryTest, DescriptionsThatDoNotFitTheCallAreIgnoredAndItStillConnects)
 }
 
 TEST_F(ForgeryTest, ARequestThatCrossesTheNewcomersOwnLeavesItAndAfterAHangUpTheNewcomerAsksAgain) {
-    const ConnectDeadline deadline(3);
     // Bob asks Ann before she has a voice, so his request stays unanswered, and Mallory's in Ann's name crosses it.
     GiveVoice(*bob, 700);
     Join(*bob, *ann);
     ASSERT_TRUE(StepUntil([&] { return ConnectionOf(*bob, *ann) != nullptr; }));
     const NetworkId own = ConnectionOf(*bob, *ann)->Id();
-    Ask(mallory, *bob, ann->Me().UUID());
-    ASSERT_TRUE(StepUntil([&] { return ConnectionsOf(*bob).size() == 2; }));
-    EXPECT_THAT(ConnectionsOf(*bob), Contains(Property(&VoipPeerConnection::Id, own)));
+    const NetworkId forged = Ask(mallory, *bob, ann->Me().UUID());
+    const auto callsWithAnn = [&] {
+        std::unordered_set<NetworkId> ids;
+        for (const auto* call : ConnectionsOf(*bob)) {
+            if (call->PeerUuid() == ann->Me().UUID()) ids.insert(call->Id());
+        }
+        return ids;
+    };
+    ASSERT_TRUE(StepUntil([&] { return callsWithAnn().size() == 2; }));
+    EXPECT_EQ(callsWithAnn(), (std::unordered_set{own, forged}));
 
     // Both calls go unanswered and are hung up; Bob, the newcomer, asks again, and Ann, who has a voice now, answers.
+    const ConnectDeadline deadline(3);
     GiveVoice(*ann, 400);
     EXPECT_TRUE(HearEachOtherDespite([] {}));
     EXPECT_EQ(log.Count(fmt::format("Hanging up the voice connection with \"{}\"", ann->Me().UUID())), 2);
