@@ -162,9 +162,8 @@ NetworkScene::Drain NetworkScene::Dispatch(const ReferenceCountedSceneGraphMessa
 }
 
 void NetworkScene::CountFailure(const INetworkComponent& component) {
-    const std::string handler = FullTypeName(typeid(component));
-    failures.Write(Log::Level::Exception, handler, Time::Real(),
-                   [&] { return fmt::format("{} failed on a message: {}", handler, Log::DescribeCurrentException()); });
+    // The failure's own text, as a handler that is called directly reports it; the counts name the handler.
+    failures.Write(Log::Level::Exception, FullTypeName(typeid(component)), Time::Real(), Log::DescribeCurrentException);
 }
 
 }  // namespace Vorn::Messaging

@@ -113,7 +113,7 @@ private:
     std::vector<ObjectProperties> objectProperties;
     std::vector<std::size_t> matching;  ///< Indices rather than pointers, since a handler may register.
     std::map<std::string, Ref<SceneObject>> existingIdAssignments;
-    CountedLog failures{"the failures of a handler of messages"};
+    CountedLog failures{"a handler's failures on messages"};
 };
 
 }  // namespace Vorn::Messaging
