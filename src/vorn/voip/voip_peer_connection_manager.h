@@ -20,9 +20,9 @@ namespace Vorn::Voip {
 /// It keeps at most `MostConnections` calls. The requests beyond them are refused with one warning for each peer, and
 /// wait, in the order they were refused, for a call to end: then the first still in the room gets its call. A call that
 /// cannot be made is logged and given up, and the others go on. One that fails, or that stays `ConnectDeadline` seconds
-/// in one state short of connected, is hung up. Then the peer that asks, the one that came later to the room, asks
-/// again: after `FirstRetryDelay` seconds, and after twice as long each time that the call does not connect again, up
-/// to `LongestRetryDelay`.
+/// in one state short of connected, is hung up. Then, when no other call with that peer is left, the peer that came
+/// later to the room asks again, whichever side the call had: after `FirstRetryDelay` seconds, and after twice as long
+/// each time that the call does not connect again, up to `LongestRetryDelay`.
 ///
 /// A request names the peer that asks, and anyone in the room may send one, so requests are kept apart by the name and
 /// the shared id they carry, and each is given a call of its own, until one of the calls with that peer connects: then
@@ -111,7 +111,7 @@ private:
     void CreateForRequest(Messaging::NetworkId objectid, const std::string& peerUuid);
     /// Whether the request has its call already, or a call with the peer is connected, so that it is ignored.
     bool IsAnswered(std::string_view peerUuid, Messaging::NetworkId objectid) const;
-    /// Whether a request under `peerUuid` is to be set aside for this peer's own unanswered one to it.
+    /// Whether this peer's own request to `peerUuid` is still unanswered, so that one from it crosses it.
     bool CrossesOwnRequest(const std::string& peerUuid) const;
     void Warn(const std::string& peerUuid, std::string_view text);
 
