@@ -42,9 +42,9 @@ void VoipPeerConnection::ProcessMessage(const ReferenceCountedSceneGraphMessage&
     if (impl) impl->ProcessSignallingMessage(message.FromJson<SignallingMessage>());
 }
 
-void VoipPeerConnection::Report(Log::Level level, const std::function<std::string()>& text) const {
-    if (log) {
-        log->Write(level, peerUuid, Time::Real(), text);
+void VoipPeerConnection::Report(Log::Level level, const std::function<std::string()>& text, bool isChatter) const {
+    if (const auto& road = isChatter ? chatter : log) {
+        road->Write(level, peerUuid, Time::Real(), text);
     } else {
         Log::Write(level, text());
     }

@@ -50,11 +50,13 @@ public:
     void ProcessMessage(const Messaging::ReferenceCountedSceneGraphMessage& message) override;
 
     /// Writes a line about this call that its peer's messages, or anyone's under its name, can cause: through `log`,
-    /// counted under the peer's uuid, when there is one.
-    void Report(Log::Level level, const std::function<std::string()>& text) const;
+    /// or for chatter, the lines that a healthy call keeps writing (`IsLogChatter`), through `chatter`, counted under
+    /// the peer's uuid, when there is one. Chatter counts apart, so that it never hides the news of a call.
+    void Report(Log::Level level, const std::function<std::string()>& text, bool isChatter = false) const;
 
     /// Where `Report` counts; set by whoever makes the connection, and shared with the other calls of its peer.
     std::shared_ptr<CountedLog> log;
+    std::shared_ptr<CountedLog> chatter;
 
 private:
     void OnDestroy() override;

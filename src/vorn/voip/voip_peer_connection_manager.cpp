@@ -87,7 +87,7 @@ void VoipPeerConnectionManager::OnJoinedRoom(const IRoom& room) {
 void VoipPeerConnectionManager::OnFrame() {
     FollowCalls();
     AskThoseDue();
-    voiceLog->SayQuiet(Time::Real());
+    for (const auto& road : {voiceLog, chatterLog}) road->SayQuiet(Time::Real());
 }
 
 void VoipPeerConnectionManager::UpdateIceServerCollection(const IRoom& room) {
@@ -109,7 +109,7 @@ void VoipPeerConnectionManager::OnPeerRemoved(const IPeer& peer) {
     retries.erase(uuid);
     elders.erase(uuid);
     refused.erase(uuid);
-    voiceLog->SayNow(uuid);
+    for (const auto& road : {voiceLog, chatterLog}) road->SayNow(uuid);
     CallThoseWaiting();
 }
 
@@ -325,6 +325,7 @@ VoipPeerConnection& VoipPeerConnectionManager::CreatePeerConnection(NetworkId ob
     const bool first = list.empty();
     list.push_back({connection, Time::Real(), PeerConnectionState::new_, first});  // First, so a failure can find it.
     connection.log = voiceLog;
+    connection.chatter = chatterLog;
     auto& sink = object.AddChild("Voip Audio Output + " + peerUuid).Add<VoipAudioSourceOutput>();
     connection.Setup(objectid, peerUuid, polite, iceServers.servers, *audioSource, sink);
     if (first) OnPeerConnection.Raise(connection);

@@ -7,6 +7,7 @@
 #include "vorn/logging/event_logger.h"
 #include "vorn/rooms/room_client.h"
 #include "vorn/voip/voip_peer_connection.h"
+#include "vorn/voip/webrtc/log_chatter.h"
 
 namespace Vorn::Voip {
 
@@ -142,6 +143,7 @@ private:
     std::set<std::string, std::less<>> refused;  ///< Peers told of a refusal for want of room, so each is told once.
     /// The lines that a peer's messages, or another's under its name, cause; shared with the calls.
     std::shared_ptr<CountedLog> voiceLog = std::make_shared<CountedLog>("the lines about a voice connection");
+    std::shared_ptr<CountedLog> chatterLog = std::make_shared<CountedLog>(std::string(ChatterRoad));
     Messaging::NetworkContext context;
     LastSeen<std::string> iceServersText;
     IceServerDetailsCollection iceServers;

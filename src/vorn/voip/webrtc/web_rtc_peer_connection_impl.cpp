@@ -73,8 +73,10 @@ RtcEvents WebRtcPeerConnectionImpl::StackEvents() const {
         };
     };
     const auto log = [actions = mainThreadActions](std::string text) {
-        actions->Post(
-            [text = std::move(text)](Self& self) { self.Report(Log::Level::Information, [&] { return text; }); });
+        actions->Post([text = std::move(text)](Self& self) {
+            self.Report(
+                Log::Level::Information, [&] { return text; }, true);
+        });
     };
     const auto logReceived = [log](std::string_view remote, const RtcpReport& report) {
         log(fmt::format("RTCP Receive for audio from {}\n{}", remote, report.Summary()));
@@ -183,7 +185,8 @@ void WebRtcPeerConnectionImpl::ReceiveIceCandidate(const IceCandidateArgs& candi
         }
         return;
     }
-    Report(Log::Level::Information, [&] { return "Got remote Ice Candidate, uri " + candidate.candidate; });
+    Report(
+        Log::Level::Information, [&] { return "Got remote Ice Candidate, uri " + candidate.candidate; }, true);
 }
 
 void WebRtcPeerConnectionImpl::SendOffer(const RtcDescription& description) {
@@ -219,9 +222,10 @@ void WebRtcPeerConnectionImpl::ReportIceState(RtcIceState newState) {
            [&] { return fmt::format("ICE connection state change to {}.", ToLower(NameOf(newState))); });
 }
 
-void WebRtcPeerConnectionImpl::Report(Log::Level level, const std::function<std::string()>& text) const {
+void WebRtcPeerConnectionImpl::Report(Log::Level level, const std::function<std::string()>& text,
+                                      bool isChatter) const {
     if (context) {
-        context->Report(level, text);
+        context->Report(level, text, isChatter);
     } else {
         Log::Write(level, text());
     }

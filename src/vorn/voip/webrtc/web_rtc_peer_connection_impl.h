@@ -51,7 +51,7 @@ private:
     void ReportConnectionState(RtcConnectionState newState);
     void ReportIceState(RtcIceState newState);
     /// A line that the other side's messages cause, counted with the others of the call's peer.
-    void Report(Log::Level level, const std::function<std::string()>& text) const;
+    void Report(Log::Level level, const std::function<std::string()>& text, bool isChatter = false) const;
 
     State state = State::Created;
     Ref<VoipPeerConnection> context;
