@@ -73,10 +73,7 @@ RtcEvents WebRtcPeerConnectionImpl::StackEvents() const {
         };
     };
     const auto log = [actions = mainThreadActions](std::string text) {
-        actions->Post([text = std::move(text)](Self& self) {
-            self.Report(
-                Log::Level::Information, [&] { return text; }, true);
-        });
+        actions->Post([text = std::move(text)](Self& self) { self.ReportChatter([&] { return text; }); });
     };
     const auto logReceived = [log](std::string_view remote, const RtcpReport& report) {
         log(fmt::format("RTCP Receive for audio from {}\n{}", remote, report.Summary()));
@@ -185,8 +182,7 @@ void WebRtcPeerConnectionImpl::ReceiveIceCandidate(const IceCandidateArgs& candi
         }
         return;
     }
-    Report(
-        Log::Level::Information, [&] { return "Got remote Ice Candidate, uri " + candidate.candidate; }, true);
+    ReportChatter([&] { return "Got remote Ice Candidate, uri " + candidate.candidate; });
 }
 
 void WebRtcPeerConnectionImpl::SendOffer(const RtcDescription& description) {
@@ -222,13 +218,16 @@ void WebRtcPeerConnectionImpl::ReportIceState(RtcIceState newState) {
            [&] { return fmt::format("ICE connection state change to {}.", ToLower(NameOf(newState))); });
 }
 
-void WebRtcPeerConnectionImpl::Report(Log::Level level, const std::function<std::string()>& text,
-                                      bool isChatter) const {
+void WebRtcPeerConnectionImpl::Report(Log::Level level, const std::function<std::string()>& text) const {
     if (context) {
-        context->Report(level, text, isChatter);
+        context->Report(level, text);
     } else {
         Log::Write(level, text());
     }
+}
+
+void WebRtcPeerConnectionImpl::ReportChatter(const std::function<std::string()>& text) const {
+    if (context) context->Report(Log::Level::Information, text, /*isChatter=*/true);
 }
 
 }  // namespace Vorn::Voip::WebRtc

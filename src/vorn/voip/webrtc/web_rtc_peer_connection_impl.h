@@ -51,7 +51,9 @@ private:
     void ReportConnectionState(RtcConnectionState newState);
     void ReportIceState(RtcIceState newState);
     /// A line that the other side's messages cause, counted with the others of the call's peer.
-    void Report(Log::Level level, const std::function<std::string()>& text, bool isChatter = false) const;
+    void Report(Log::Level level, const std::function<std::string()>& text) const;
+    /// A line that every healthy call keeps writing, counted apart from the news.
+    void ReportChatter(const std::function<std::string()>& text) const;
 
     State state = State::Created;
     Ref<VoipPeerConnection> context;
