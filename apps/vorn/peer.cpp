@@ -31,25 +31,41 @@ std::string NameOf(const Rooms::IPeer& peer) {
 }
 
 /// Tells the console who this peer is and whom it meets, since a peer without a window shows them nowhere else: the
-/// people already in a room once, on entering it, and then each who comes or goes while this peer is there.
-class PeerAnnouncer {
+/// people already in a room once, on entering it, and then each who comes or goes while this peer is there. Anyone
+/// can come and go as often as it likes, under names of its own, so those lines are counted (`CountedLog`).
+class PeerAnnouncer final : public Component {
 public:
     /// How many of those already in a room the line names; the others are counted.
     static constexpr std::size_t MostNamed = 8;
 
-    explicit PeerAnnouncer(const Rooms::RoomClient& client) : client(client) {}
+private:
+    void OnCreate() override {
+        client = Object().Require<Rooms::RoomClient>();
+        client->OnPeerAdded.AddListener(this, &PeerAnnouncer::Added);
+        client->OnPeerRemoved.AddListener(this, &PeerAnnouncer::Removed);
+        client->OnJoinedRoom.AddListener(this, &PeerAnnouncer::Joined);
+        client->OnPeerUpdated.AddListener(this, &PeerAnnouncer::Updated);
+    }
+
+    void OnFrame() override { comings.SayQuiet(Time::Real()); }
 
     void Added(const Rooms::IPeer& peer) {
-        if (InRoom()) return Log::Info(NameOf(peer) + " joined the room.");
+        if (InRoom()) return Announce(peer, " joined the room.");
         alreadyThere.push_back(NameOf(peer));
     }
 
     void Removed(const Rooms::IPeer& peer) {
-        if (InRoom()) Log::Info(NameOf(peer) + " left the room.");
+        if (InRoom()) Announce(peer, " left the room.");
+        comings.SayNow(peer.UUID());
+    }
+
+    void Announce(const Rooms::IPeer& peer, std::string_view what) {
+        comings.Write(Log::Level::Information, peer.UUID(), Time::Real(),
+                      [&] { return NameOf(peer) + std::string(what); });
     }
 
     void Joined(const Rooms::IRoom& room) {
-        Updated(client.Me());  // A join carries the name, and so may be the first to send it.
+        Updated(client->Me());  // A join carries the name, and so may be the first to send it.
         announcedRoom = room.UUID();
         auto names = std::exchange(alreadyThere, {});
         if (announcedRoom.empty() || names.empty()) return;
@@ -60,31 +76,23 @@ public:
     }
 
     void Updated(const Rooms::IPeer& peer) {
-        if (&peer != &client.Me() || peer[Samples::DisplayNameKey].value_or("").empty()) return;
+        if (&peer != &client->Me() || peer[Samples::DisplayNameKey].value_or("").empty()) return;
         if (std::string name = NameOf(peer); name != myName) {
             myName = std::move(name);
             Log::Info("This peer is " + myName + ".");
         }
     }
 
-private:
     /// While a room is being entered its members are added before it is joined, and while it is being left they are
     /// removed before; neither is news of someone coming or going.
-    bool InRoom() const { return !announcedRoom.empty() && client.Room().UUID() == announcedRoom; }
+    bool InRoom() const { return !announcedRoom.empty() && client->Room().UUID() == announcedRoom; }
 
-    const Rooms::RoomClient& client;
+    Ref<Rooms::RoomClient> client;
     std::string announcedRoom;
     std::vector<std::string> alreadyThere;
     std::string myName;
+    CountedLog comings{"the peers who come and go"};
 };
-
-void AnnouncePeers(Rooms::RoomClient& client) {
-    auto announcer = std::make_shared<PeerAnnouncer>(client);
-    client.OnPeerAdded.AddListener([announcer](const Rooms::IPeer& peer) { announcer->Added(peer); });
-    client.OnPeerRemoved.AddListener([announcer](const Rooms::IPeer& peer) { announcer->Removed(peer); });
-    client.OnJoinedRoom.AddListener([announcer](const Rooms::IRoom& room) { announcer->Joined(room); });
-    client.OnPeerUpdated.AddListener([announcer](const Rooms::IPeer& peer) { announcer->Updated(peer); });
-}
 
 void AddLogging(SceneObject& peer, bool collect) {
     peer.AddChild("Log Manager").Add<Logging::LogManager>();
@@ -111,7 +119,7 @@ SceneObject& AddPeer(Scene& scene, const PeerOptions& options) {
         peer.Add<Messaging::NetworkScene>();
         auto& client = peer.Add<Rooms::RoomClient>();
         client.servers = {options.server};
-        AnnouncePeers(client);
+        peer.Add<PeerAnnouncer>();
         peer.Add<Rooms::JoinRoom>().Guid = options.room;
         AddAvatarManager(peer);  // Ahead of the voices, each of which searches the peer for it in every frame.
         peer.AddChild("Voice").Add<Voip::VoipPeerConnectionManager>();

@@ -174,6 +174,13 @@ TEST_F(SystemTest, WithNothingButLoopbackTheVoiceAddressIsNamed) {
     ChildProcess all(InANetworkOfItsOwn(
         {"sh", "-c", script, VORN_SERVER_PROGRAM, VORN_PROGRAM, Guid::New().ToString(), dataDirectory.Path()}));
     all.AwaitLine("There is no local address to make a peer connection from; name one with --voice-address");
+
+    // Each says so once. The newcomer asks again all the same, should an address come, but ever more seldom: the
+    // third round of hang-ups, one on each side, comes after a second and then two more.
+    const auto said = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitUntil([&] { return CountOf(all.Output(), "Hanging up the voice connection with") >= 6; }));
+    EXPECT_GE(std::chrono::steady_clock::now() - said, 2500ms);
+    EXPECT_EQ(CountOf(all.Output(), "There is no local address"), 2);
 }
 
 TEST_F(SystemTest, WhatKeepsTheApplicationFromRunningIsOneSentence) {

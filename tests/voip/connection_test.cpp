@@ -80,12 +80,20 @@ TEST_F(VoipConnectionTest, MessagesThatComeDuringSetUpWaitAndABadOneCostsOnlyIts
     EXPECT_EQ(log.Count("Got remote SDP, type offer"), 1);
 }
 
-TEST_F(VoipConnectionTest, ARefusedOfferClosesTheConnectionAndGetsNoAnswer) {
-    DirectCall call(microphone, /*polite=*/true);
-    call.Deliver(SignallingMessage::FromSessionDescription({"offer", "v=0\nm=audio"}));
-    ASSERT_TRUE(StepUntil([&] { return call.connection->GetPeerConnectionState() == PeerConnectionState::closed; }));
-    EXPECT_EQ(log.Count("Failed to set remote description, Malformed."), 1);
-    EXPECT_THAT(call.Take(), IsEmpty());
+TEST_F(VoipConnectionTest, ADescriptionThatDoesNotFitOrIsRefusedIsPassedOverAndTheRightOneIsAnswered) {
+    DirectCall answerer(microphone, /*polite=*/true);
+    answerer.Deliver(SignallingMessage::FromSessionDescription({"answer", "v=0"}));
+    answerer.Deliver(SignallingMessage::FromSessionDescription({"offer", "v=0\nm=audio"}));
+    ASSERT_TRUE(StepUntil([&] { return log.Count("Failed to set remote description, Malformed.") == 1; }));
+    EXPECT_EQ(log.Count("Ignoring a remote answer that does not fit the call"), 1);
+    EXPECT_THAT(answerer.Take(), IsEmpty());
+
+    DirectCall offerer(microphone, /*polite=*/false);
+    EXPECT_TRUE(StepUntil([&] {
+        offerer.SignalWith(answerer);
+        return offerer.connection->GetPeerConnectionState() == PeerConnectionState::connected &&
+               answerer.connection->GetPeerConnectionState() == PeerConnectionState::connected;
+    }));
 }
 
 TEST_F(VoipConnectionTest, ACallMayBeDestroyedAtAnyPointOfItsSetUp) {

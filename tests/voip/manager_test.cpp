@@ -1,4 +1,5 @@
 #include <set>
+#include <unordered_set>
 
 #include <fmt/core.h>
 
@@ -16,11 +17,13 @@ using namespace Voip;
 using Messaging::NetworkId;
 using Rooms::RoomClient;
 using testing::AllOf;
+using testing::Contains;
 using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
+using testing::Property;
 using testing::SizeIs;
 
 std::vector<VoipPeerConnection*> ConnectionsOf(const RoomClient& peer) {
@@ -253,7 +256,7 @@ TEST_P(VoipSlotTest, APeerRefusedForWantOfRoomIsCalledWhenAConnectionEnds) {
 INSTANTIATE_TEST_SUITE_P(Strangers, VoipSlotTest, testing::Bool(),
                          [](const auto& leave) { return leave.param ? "Leave" : "StayAndNeverAnswer"; });
 
-TEST_F(VoipManagerTest, AConnectionThatIsClosedOrNotConnectedInTimeIsHungUpUntilItsPeerAsksAgain) {
+TEST_F(VoipManagerTest, ACallNotConnectedInTimeIsHungUpAndOneAnsweredWithWhatCannotBeReadWaitsForItsDeadline) {
     const ConnectDeadline deadline(1);
     RoomClient& ann = AddSpeaker(400);
     Gather({&ann});
@@ -264,53 +267,127 @@ TEST_F(VoipManagerTest, AConnectionThatIsClosedOrNotConnectedInTimeIsHungUpUntil
     Ask(silent, ann, silent.record.uuid);
     const NetworkId call = Ask(refusing, ann, refusing.record.uuid);
 
-    // One answers with what cannot be read, and its call is hung up at once; the other is hung up at the deadline.
-    const auto hungUp = [&](const RawPeer& member, std::string_view reason) {
-        return log.Count(fmt::format("Hanging up the voice connection with \"{}\": {}.", member.record.uuid, reason));
+    // One answers with what cannot be read, which is passed over; both are hung up at the deadline.
+    const auto hungUp = [&](const RawPeer& member) {
+        return log.Count(fmt::format("Hanging up the voice connection with \"{}\": it was not connected within 1 s.",
+                                     member.record.uuid));
     };
     refusing.Write(Frame(call, Messaging::ComponentIdExtensions::GetComponentId<VoipPeerConnection>(),
                          ToJson(Implementations::SignallingMessage::FromSessionDescription({"answer", "v=0"}))));
-    ASSERT_TRUE(StepUntil([&] { return hungUp(refusing, "it was closed") == 1; }));
-    EXPECT_THAT(ConnectionsOf(ann), SizeIs(1));
-    ASSERT_TRUE(StepUntil([&] { return hungUp(silent, "it was not connected within 1 s") == 1; }));
+    ASSERT_TRUE(StepUntil([&] { return log.Count("Failed to set remote description") == 1; }));
+    EXPECT_THAT(ConnectionsOf(ann), SizeIs(2));
+    ASSERT_TRUE(StepUntil([&] { return hungUp(silent) == 1 && hungUp(refusing) == 1; }));
     EXPECT_GE(Time::Real() - asked, 1);
     EXPECT_THAT(ConnectionsOf(ann), IsEmpty());
 
-    // Neither is called again, until one asks again.
-    Step(10);
+    // They came after Ann, so she does not call them again; one that asks again is called.
+    const double end = Time::Real() + 2 * VoipPeerConnectionManager::FirstRetryDelay;
+    ASSERT_TRUE(StepUntil([&] { return Time::Real() > end; }));
     EXPECT_THAT(ConnectionsOf(ann), IsEmpty());
     const NetworkId again = Ask(silent, ann, silent.record.uuid);
     ASSERT_TRUE(StepUntil([&] { return ConnectionsOf(ann).size() == 1; }));
     EXPECT_EQ(ConnectionsOf(ann).front()->Id(), again);
 }
 
-TEST_F(VoipManagerTest, ARequestUnderAnotherPeersNameCannotShutThatPeerOut) {
-    RoomClient& carol = AddSpeaker(400);
-    RoomClient& ann = AddSpeaker(700);
-    Gather({&carol, &ann});
-    ASSERT_TRUE(HearEachOther(ann, carol));
-    RawPeer mallory(TcpAddress());
-    mallory.Join(ann.Room());
-    // Bob comes, and before he asks, Mallory asks Ann in his name, and in Carol's, who was there before Ann came.
-    RoomClient& bob = AddPeer("Bob");
-    Join(bob, ann);
-    const NetworkId forged = Ask(mallory, ann, bob.Me().UUID());
-    for (int i = 0; i < 2; ++i) Ask(mallory, ann, carol.Me().UUID());
-    Settle({&carol, &ann, &bob});
-    ASSERT_NE(ConnectionOf(ann, bob), nullptr);
-    EXPECT_EQ(ConnectionOf(ann, bob)->Id(), forged);
-    EXPECT_THAT(log.Take(Log::Level::Warning),
-                ElementsAre(AllOf(HasSubstr(carol.Me().UUID()), HasSubstr("a request under its name is ignored"))));
+/// A member, Mallory, who sends what she likes in others' names, while Bob joins Ann.
+class ForgeryTest : public VoipManagerTest {
+protected:
+    ForgeryTest() {
+        // Of the two, the one of the lower uuid is there first, so that a request crossing Bob's is one he answers.
+        RoomClient& one = AddPeer("One");
+        RoomClient& other = AddPeer("Other");
+        const bool oneFirst = one.Me().UUID() < other.Me().UUID();
+        ann = oneFirst ? &one : &other;
+        bob = oneFirst ? &other : &one;
+        Gather({ann});
+        mallory.Join(ann->Room());
+        EXPECT_TRUE(StepUntil([&] { return ann->Peers().size() == 1; }));
+    }
 
-    // Bob's own request replaces the unanswered one, and Ann and he hear each other; Carol keeps her connection.
-    voices.Speaking(Tone(tones[&bob] = 1100))(bob.Object());
-    Step();
-    bob.OnJoinedRoom.Raise(bob.Room());
-    EXPECT_TRUE(HearEachOther(ann, bob));
-    EXPECT_TRUE(HearEachOther(bob, carol));
-    EXPECT_TRUE(HearEachOther(ann, carol));
-    EXPECT_THAT(log.Take(Log::Level::Warning),
-                ElementsAre(AllOf(HasSubstr(bob.Me().UUID()), HasSubstr("replaces the unanswered one"))));
+    void GiveVoice(RoomClient& peer, double hertz) {
+        voices.Speaking(Tone(tones[&peer] = hertz))(peer.Object());
+        Step();
+    }
+
+    /// Has Mallory send the call a session description.
+    void Describe(NetworkId call, std::string type, std::string sdp) {
+        mallory.Write(Frame(call, Messaging::ComponentIdExtensions::GetComponentId<VoipPeerConnection>(),
+                            ToJson(Implementations::SignallingMessage::FromSessionDescription({type, sdp}))));
+    }
+
+    /// Runs frames, with `forge` before each, until Ann and Bob hear each other, for at most 30 s.
+    bool HearEachOtherDespite(const std::function<void()>& forge) {
+        const double start = Time::Real();
+        const bool heard = StepUntil(
+            [&] {
+                forge();
+                return Hears(*ann, *bob, tones.at(bob)) && Hears(*bob, *ann, tones.at(ann));
+            },
+            30s);
+        RecordProperty("SecondsToTheVoice", std::to_string(Time::Real() - start));
+        return heard;
+    }
+
+    RoomClient* ann = nullptr;
+    RoomClient* bob = nullptr;
+    RawPeer mallory{TcpAddress()};
+};
+
+TEST_F(ForgeryTest, RequestsUnderTheNewcomersNameAgainAndAgainNeitherReplaceNorBlockItsOwn) {
+    GiveVoice(*ann, 400);
+    GiveVoice(*bob, 700);
+    Join(*bob, *ann);
+    // From the moment Bob has asked, Mallory asks in his name every few frames, and answers each call at once.
+    int frames = 0;
+    EXPECT_TRUE(HearEachOtherDespite([&] {
+        if (frames++ % 4 == 0) Describe(Ask(mallory, *ann, bob->Me().UUID()), "answer", "v=0");
+    }));
+    // Once Bob's call is up, the others under his name are hung up, and later requests are ignored.
+    for (int i = 0; i < 10; ++i) Describe(Ask(mallory, *ann, bob->Me().UUID()), "answer", "v=0");
+    Settle({ann, bob});
+    EXPECT_THAT(ConnectionsOf(*ann), ElementsAre(ConnectionOf(*ann, *bob)));
+    EXPECT_EQ(ConnectionOf(*ann, *bob)->Id(), ConnectionOf(*bob, *ann)->Id());
+}
+
+TEST_F(ForgeryTest, DescriptionsThatDoNotFitTheCallAreIgnoredAndItStillConnects) {
+    GiveVoice(*ann, 400);
+    GiveVoice(*bob, 700);
+    Join(*bob, *ann);
+    // Until the two hear each other, Mallory sends their call an offer and an answer, and ones that cannot be read.
+    EXPECT_TRUE(HearEachOtherDespite([&] {
+        const VoipPeerConnection* call = ConnectionOf(*bob, *ann);
+        if (!call) return;
+        for (const char* type : {"offer", "answer"}) {
+            Describe(call->Id(), type, "v=0");
+            Describe(call->Id(), type, ToJson(std::string(200, 'x')));
+        }
+    }));
+    EXPECT_GT(log.Count("that does not fit the call with"), 0);
+    EXPECT_EQ(log.Count("Hanging up"), 0);
+}
+
+TEST_F(ForgeryTest, ARequestThatCrossesTheNewcomersOwnLeavesItAndAfterAHangUpTheNewcomerAsksAgain) {
+    // Bob asks Ann before she has a voice, so his request stays unanswered, and Mallory's in Ann's name crosses it.
+    GiveVoice(*bob, 700);
+    Join(*bob, *ann);
+    ASSERT_TRUE(StepUntil([&] { return ConnectionOf(*bob, *ann) != nullptr; }));
+    const NetworkId own = ConnectionOf(*bob, *ann)->Id();
+    const NetworkId forged = Ask(mallory, *bob, ann->Me().UUID());
+    const auto callsWithAnn = [&] {
+        std::unordered_set<NetworkId> ids;
+        for (const auto* call : ConnectionsOf(*bob)) {
+            if (call->PeerUuid() == ann->Me().UUID()) ids.insert(call->Id());
+        }
+        return ids;
+    };
+    ASSERT_TRUE(StepUntil([&] { return callsWithAnn().size() == 2; }));
+    EXPECT_EQ(callsWithAnn(), (std::unordered_set{own, forged}));
+
+    // Both calls go unanswered and are hung up; Bob, the newcomer, asks again, and Ann, who has a voice now, answers.
+    const ConnectDeadline deadline(3);
+    GiveVoice(*ann, 400);
+    EXPECT_TRUE(HearEachOtherDespite([] {}));
+    EXPECT_EQ(log.Count(fmt::format("Hanging up the voice connection with \"{}\"", ann->Me().UUID())), 2);
 }
 
 class RelayedVoipTest : public VoipManagerTest {

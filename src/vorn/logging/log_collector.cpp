@@ -131,9 +131,9 @@ void LogCollector::ProcessMessage(const Messaging::ReferenceCountedSceneGraphMes
     if (received.GetKind() == LogManagerMessage::Kind::Record) {
         Write(received.Bytes(), received.Tag(), true);
     } else if (received.GetKind() == LogManagerMessage::Kind::Command) {
-        Log::Exception(std::invalid_argument("Uknown LogManager message " + received.ToString()));
+        throw std::invalid_argument("Uknown LogManager message " + received.ToString());
     } else {
-        received.ReportUnknownKind();
+        received.RefuseUnknownKind();
     }
 }
 

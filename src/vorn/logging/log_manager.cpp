@@ -71,7 +71,7 @@ void LogManager::StartTransmitting() {
 void LogManager::ProcessMessage(const Messaging::ReferenceCountedSceneGraphMessage& message) {
     const LogManagerMessage command(message);
     if (command.GetKind() != LogManagerMessage::Kind::Command) {
-        command.ReportUnknownKind();
+        command.RefuseUnknownKind();
     } else if (command.ToString() == LogManagerMessage::StartTransmitting) {
         StartTransmitting();
     } else if (command.ToString() == LogManagerMessage::StopTransmitting) {

@@ -28,8 +28,8 @@ LogManagerMessage::LogManagerMessage(const ReferenceCountedSceneGraphMessage& me
     if (payload.size() < HeaderSize) throw std::length_error("A log message is shorter than its header.");
 }
 
-void LogManagerMessage::ReportUnknownKind() const {
-    Log::Exception(std::invalid_argument(fmt::format("Uknown LogManager message type {0}", Header()[0])));
+void LogManagerMessage::RefuseUnknownKind() const {
+    throw std::invalid_argument(fmt::format("Uknown LogManager message type {0}", Header()[0]));
 }
 
 }  // namespace Vorn::Logging

@@ -26,8 +26,8 @@ public:
     ByteView Bytes() const { return payload.subspan(HeaderSize); }
     std::string ToString() const { return ValidUtf8(AsText(Bytes())); }
 
-    /// For a receiver that has no use for this kind.
-    void ReportUnknownKind() const;
+    /// For a receiver that has no use for this kind: throws, so that whoever delivered it reports it.
+    [[noreturn]] void RefuseUnknownKind() const;
 
 private:
     static constexpr std::size_t HeaderSize = 2;

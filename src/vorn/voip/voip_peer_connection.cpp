@@ -42,6 +42,14 @@ void VoipPeerConnection::ProcessMessage(const ReferenceCountedSceneGraphMessage&
     if (impl) impl->ProcessSignallingMessage(message.FromJson<SignallingMessage>());
 }
 
+void VoipPeerConnection::Report(Log::Level level, const std::function<std::string()>& text, bool isChatter) const {
+    if (const auto& road = isChatter ? chatter : log) {
+        road->Write(level, peerUuid, Time::Real(), text);
+    } else {
+        Log::Write(level, text());
+    }
+}
+
 void VoipPeerConnection::HangUp() {
     if (impl) impl->Dispose();
 }

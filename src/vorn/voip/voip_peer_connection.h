@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vorn/engine/core/system/counted_log.h"
 #include "vorn/networking/routing/network_scene.h"
 #include "vorn/voip/signalling/peer_connection_impl.h"
 #include "vorn/voip/voip_audio_source_output.h"
@@ -47,6 +48,15 @@ public:
     void HangUp();
 
     void ProcessMessage(const Messaging::ReferenceCountedSceneGraphMessage& message) override;
+
+    /// Writes a line about this call that its peer's messages, or anyone's under its name, can cause: through `log`,
+    /// or for chatter, the lines that a healthy call keeps writing (`IsLogChatter`), through `chatter`, counted under
+    /// the peer's uuid, when there is one. Chatter counts apart, so that it never hides the news of a call.
+    void Report(Log::Level level, const std::function<std::string()>& text, bool isChatter = false) const;
+
+    /// Where `Report` counts; set by whoever makes the connection, and shared with the other calls of its peer.
+    std::shared_ptr<CountedLog> log;
+    std::shared_ptr<CountedLog> chatter;
 
 private:
     void OnDestroy() override;

@@ -7,6 +7,7 @@
 #include "vorn/logging/event_logger.h"
 #include "vorn/rooms/room_client.h"
 #include "vorn/voip/voip_peer_connection.h"
+#include "vorn/voip/webrtc/log_chatter.h"
 
 namespace Vorn::Voip {
 
@@ -17,24 +18,33 @@ namespace Vorn::Voip {
 ///
 ///     {"servers":[{"uri":"turn:example.org","username":"visitor","password":"..."}]}
 ///
-/// It keeps at most `MostConnections`. The peers beyond them are refused with one warning each, and wait, in the order
-/// they were refused, for a connection to end: then the first still in the room gets its call. A connection that
+/// It keeps at most `MostConnections` calls. The requests beyond them are refused with one warning for each peer, and
+/// wait, in the order they were refused, for a call to end: then the first still in the room gets its call. A call that
 /// cannot be made is logged and given up, and the others go on. One that fails, or that stays `ConnectDeadline` seconds
-/// in one state short of connected, is hung up. This peer asks again, after those who wait, if it was the one that
-/// asked; otherwise the other peer is not called again until it asks again or comes back to the room.
+/// in one state short of connected, is hung up. Then, when no other call with that peer is left, the peer that came
+/// later to the room asks again, whichever side the call had: after `FirstRetryDelay` seconds, and after twice as long
+/// each time that the call does not connect again, up to `LongestRetryDelay`.
 ///
-/// A request names the peer that asks, and anyone in the room may send one. A request that names a peer who was in the
-/// room before this one came is refused with one warning, since such a peer waits to be asked, unless this peer's own
-/// request to it crosses it unanswered. Otherwise a later request under a name replaces an earlier one that is not
-/// answered yet, with one warning, so that a request under another's name cannot shut the named peer out.
+/// A request names the peer that asks, and anyone in the room may send one, so requests are kept apart by the name and
+/// the shared id they carry, and each is given a call of its own, until one of the calls with that peer connects: then
+/// the others are hung up, and requests under its name are ignored while it stays connected. A request that names a
+/// peer who was in the room before this one came is refused, since such a peer waits to be asked, unless this peer's
+/// own request to it is still unanswered; and while it is, a request from a peer of a higher uuid is ignored, so that
+/// of two that cross the one of the lower uuid is what both sides answer. Every line that a request or a call's
+/// signalling can cause is counted under the peer that it names (`CountedLog`).
 class VoipPeerConnectionManager final : public Component, public Messaging::INetworkComponent {
 public:
     using DeclaredId = Messaging::NetworkComponentId<VoipPeerConnectionManager, 50>;
 
     /// Far above any real room: each connection costs descriptors, and a share of the microphone's work.
     static constexpr std::size_t MostConnections = 64;
+    /// How many requests under one name wait for room at most; those beyond are refused.
+    static constexpr std::size_t MostWaitingEach = 4;
     /// Seconds, far longer than connectivity checks take where there is a way between the two peers.
     static inline double ConnectDeadline = 20;
+    /// Seconds before a call that did not connect is asked for again, the first time and at most.
+    static inline double FirstRetryDelay = 1;
+    static constexpr double LongestRetryDelay = 64;
     using ConnectionCallback = std::function<void(VoipPeerConnection&)>;
 
     struct Message {
@@ -49,13 +59,15 @@ public:
         BOOST_DESCRIBE_CLASS(IceServerDetailsCollection, (), (servers), (), ())
     };
 
-    /// Raised for each new connection; it replays those that exist. A later one for the same peer replaces the earlier.
+    /// Raised for the first call with a peer, and for each later one that connects; it replays the calls that
+    /// `GetPeerConnection` gives. A later one for the same peer replaces the earlier.
     ExistingListEvent<VoipPeerConnection> OnPeerConnection;
 
     /// The manager of the peer that `component` belongs to, or null.
     static VoipPeerConnectionManager* Find(const Component& component);
 
-    /// Null when there is none with that peer.
+    /// The call with that peer that is connected, else the one this peer asked for, else the oldest; null when there
+    /// is none.
     VoipPeerConnection* GetPeerConnection(std::string_view peerUuid) const;
     static VoipPeerConnection* GetPeerConnection(const Component& component, std::string_view peerUuid);
 
@@ -66,17 +78,26 @@ public:
     void ProcessMessage(const Messaging::ReferenceCountedSceneGraphMessage& message) override;
 
 private:
-    /// A peer refused for want of room. With a request, it asked and is to be offered under that id; without one, it is
-    /// to be asked.
+    /// A request refused for want of room. With an id, it came from the peer and is to be offered under that id;
+    /// without one, the peer is to be asked.
     struct Waiting {
         std::string uuid;
         std::optional<Messaging::NetworkId> request;
     };
 
-    struct Unconnected {
-        double since;  ///< When it was made, or last changed its state, or was last seen connected.
+    struct Call {
+        Ref<VoipPeerConnection> connection;
+        double since;  ///< When it was made, or last changed its state.
         PeerConnectionState state;
+        bool announced;  ///< Whether `OnPeerConnection` was raised for it.
     };
+
+    struct Retry {
+        int attempts = 0;
+        std::optional<double> due;
+    };
+
+    using Calls = std::vector<Call>;
 
     void OnCreate() override;
     void OnFirstFrame() override;
@@ -89,29 +110,40 @@ private:
     void RequestPeerConnection(const Rooms::IPeer& peer);
     void ObeyRequest(const Message& request);
     void CreateForRequest(Messaging::NetworkId objectid, const std::string& peerUuid);
-    bool YieldsTo(const std::string& peerUuid, const VoipPeerConnection& existing) const;
-    void WarnOnce(std::set<std::string, std::less<>>& warned, const std::string& peerUuid, std::string_view text);
+    /// Whether the request has its call already, or a call with the peer is connected, so that it is ignored.
+    bool IsAnswered(std::string_view peerUuid, Messaging::NetworkId objectid) const;
+    /// Whether this peer's own request to `peerUuid` is still unanswered, so that one from it crosses it.
+    bool CrossesOwnRequest(const std::string& peerUuid) const;
+    void Warn(const std::string& peerUuid, std::string_view text);
 
     VoipMicrophoneInput& CreateAudioSource();
     bool HasRoomFor(const std::string& peerUuid, std::optional<Messaging::NetworkId> request);
     /// Gives the slots that are free to those who wait for them.
     void CallThoseWaiting();
-    void HangUpThoseThatDidNotConnect();
+    void FollowCalls();
+    /// Hangs up the other calls with the peer of one that has connected.
+    void KeepOnly(const std::string& peerUuid, VoipPeerConnection& connected);
+    void HangUp(const std::string& peerUuid, VoipPeerConnection& connection, std::string_view reason);
+    void AskAgainLater(const std::string& peerUuid);
+    void AskThoseDue();
     bool TryToCreatePeerConnection(Messaging::NetworkId objectid, const std::string& peerUuid, bool polite);
     VoipPeerConnection& CreatePeerConnection(Messaging::NetworkId objectid, const std::string& peerUuid, bool polite);
-    void DestroyPeerConnection(const std::string& peerUuid);
+    void DestroyPeerConnections(const std::string& peerUuid);
+    void Destroy(VoipPeerConnection& connection);
+    bool IsKept(std::string_view peerUuid, const VoipPeerConnection* connection) const;
+    std::size_t CallCount() const;
 
     Ref<VoipMicrophoneInput> audioSource;
     Ref<Rooms::RoomClient> client;
-    std::map<std::string, Ref<VoipPeerConnection>, std::less<>> peerUuidToConnection;
-    std::map<std::string, Unconnected, std::less<>> unconnected;  ///< The connections that are not connected now.
-    std::deque<Waiting> waiting;                ///< In the order they were refused; one for each peer.
-    std::set<std::string, std::less<>> elders;  ///< The peers that were in the room when this one came.
-    std::string eldersRoom;                     ///< The uuid of that room.
-    // Peers of the room that were told of, so that each is told of once.
-    std::set<std::string, std::less<>> refused;
-    std::set<std::string, std::less<>> impersonated;
-    std::set<std::string, std::less<>> replaced;
+    std::map<std::string, Calls, std::less<>> calls;  ///< By the peer's uuid, in the order they were made.
+    std::deque<Waiting> waiting;                      ///< In the order they were refused.
+    std::map<std::string, Retry, std::less<>> retries;
+    std::set<std::string, std::less<>> elders;   ///< The peers that were in the room when this one came.
+    std::string eldersRoom;                      ///< The uuid of that room.
+    std::set<std::string, std::less<>> refused;  ///< Peers told of a refusal for want of room, so each is told once.
+    /// The lines that a peer's messages, or another's under its name, cause; shared with the calls.
+    std::shared_ptr<CountedLog> voiceLog = std::make_shared<CountedLog>("the lines about a voice connection");
+    std::shared_ptr<CountedLog> chatterLog = std::make_shared<CountedLog>(std::string(ChatterRoad));
     Messaging::NetworkContext context;
     LastSeen<std::string> iceServersText;
     IceServerDetailsCollection iceServers;

@@ -15,6 +15,7 @@ namespace {
 using namespace Samples;
 using Messaging::NetworkId;
 using Rooms::RoomClient;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -331,7 +332,10 @@ TEST_F(SpawnerTest, AFloodOfBadRecordsIsReadAndReportedOnceWhileItStandsUnchange
         ann.Room().Set(fmt::format("SpawnedObject-{:08}", i), R"({"catalogueIndex":7,"networkId":{"a":1,"b":2}})");
     }
     Settle({&ann, &bob});
-    EXPECT_THAT(log.TakeErrors(), SizeIs(2 * Records)) << "one for each record on each peer";
+    // Each peer writes the first few, then a line at each power of two with the count.
+    const auto errors = log.TakeErrors();
+    EXPECT_THAT(errors, SizeIs(testing::AllOf(testing::Ge(2 * 16U), testing::Le(2 * 32U))));
+    EXPECT_THAT(errors, Contains(HasSubstr("(8192 of records of the room that cannot be spawned")));
     // Other updates of the room leave the flood unread.
     for (int update = 0; update < 5; ++update) {
         ann.Room().Set("weather", std::to_string(update));

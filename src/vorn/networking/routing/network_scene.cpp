@@ -108,6 +108,7 @@ void NetworkScene::ClaimRoot() {
 }
 
 void NetworkScene::OnFrame() {
+    failures.SayQuiet(Time::Real());
     std::erase_if(objectProperties, [](const ObjectProperties& entry) { return !entry.identity; });
     indexStale = true;
     ReceiveConnectionMessages();
@@ -148,7 +149,14 @@ NetworkScene::Drain NetworkScene::Dispatch(const ReferenceCountedSceneGraphMessa
         const auto found = objectProperties[index].components.find(componentId);
         if (found == objectProperties[index].components.end()) continue;
         const Ref<INetworkComponent> component = found->second;
-        if (!Deliver(component, message)) {
+        bool delivered = false;
+        try {
+            delivered = Deliver(component, message);
+        } catch (...) {
+            CountFailure(*component);
+            return Drain::GoOn;  // The other matches do not get a message that made one fail.
+        }
+        if (!delivered) {
             std::erase_if(objectProperties[index].components, [](const auto& known) { return !known.second; });
             return Drain::Stop;
         }
@@ -169,6 +177,11 @@ std::span<const std::size_t> NetworkScene::Candidates(NetworkId objectId) {
     const auto found = byId.find(objectId);
     if (found == byId.end()) return {};
     return found->second;
+}
+
+void NetworkScene::CountFailure(const INetworkComponent& component) {
+    // The failure's own text, as a handler that is called directly reports it; the counts name the handler.
+    failures.Write(Log::Level::Exception, FullTypeName(typeid(component)), Time::Real(), Log::DescribeCurrentException);
 }
 
 }  // namespace Vorn::Messaging

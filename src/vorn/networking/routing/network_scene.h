@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "vorn/engine/core/core.h"
+#include "vorn/engine/core/system/counted_log.h"
 #include "vorn/networking/routing/network_connection.h"
 #include "vorn/networking/routing/network_context.h"
 
@@ -106,6 +107,10 @@ private:
     /// The entries whose object had `objectId` when the index was made, in the order they were registered.
     std::span<const std::size_t> Candidates(NetworkId objectId);
 
+    /// Logs the failure being handled of `component` with a message, counted by the type of the component, since a
+    /// relayed message does not say who sent it.
+    void CountFailure(const INetworkComponent& component);
+
     NetworkId id = GenerateUniqueId();
     std::vector<std::shared_ptr<Networking::INetworkConnection>> connections;
     std::size_t nextConnection = 0;  ///< The one to read first, in turn with the others.
@@ -118,6 +123,7 @@ private:
     std::unordered_map<NetworkId, std::vector<std::size_t>> byId;
     bool indexStale = true;
     std::map<std::string, Ref<SceneObject>> existingIdAssignments;
+    CountedLog failures{"a handler's failures on messages"};
 };
 
 }  // namespace Vorn::Messaging

@@ -36,6 +36,7 @@ void WebRtcPeerConnectionImpl::Setup(VoipPeerConnection& context, bool polite,
                                      std::span<const IceServerDetails> iceServers) {
     if (state != State::Created) return;
     state = State::SettingUp;
+    this->polite = polite;
     this->context = context;
     peerUuid = context.PeerUuid();
     microphone = context.AudioSource();
@@ -55,6 +56,7 @@ void WebRtcPeerConnectionImpl::ProcessSignallingMessage(const SignallingMessage&
 void WebRtcPeerConnectionImpl::Dispose() {
     if (std::exchange(state, State::Disposed) == State::Disposed) return;
     if (unreadableCandidates > 0) {
+        // Once a call, so as not to be lost among the lines that are counted.
         Log::Warning(fmt::format("The call with \"{:.64}\" ignored {} ICE candidates that could not be read.", peerUuid,
                                  unreadableCandidates));
     }
@@ -71,7 +73,7 @@ RtcEvents WebRtcPeerConnectionImpl::StackEvents() const {
         };
     };
     const auto log = [actions = mainThreadActions](std::string text) {
-        actions->Post([text = std::move(text)](Self&) { Log::Info(text); });
+        actions->Post([text = std::move(text)](Self& self) { self.ReportChatter([&] { return text; }); });
     };
     const auto logReceived = [log](std::string_view remote, const RtcpReport& report) {
         log(fmt::format("RTCP Receive for audio from {}\n{}", remote, report.Summary()));
@@ -136,11 +138,29 @@ void WebRtcPeerConnectionImpl::ReceiveSessionDescription(const SessionDescriptio
     using Args = SessionDescriptionArgs;
     const bool isOffer = description.type == Args::TYPE_OFFER;
     const bool isIgnored = description.type == Args::TYPE_PRANSWER || description.type == Args::TYPE_ROLLBACK;
-    Log::Info(fmt::format("Got remote SDP, type {}", isOffer || isIgnored ? description.type : Args::TYPE_ANSWER));
+    const char* type = isOffer || isIgnored ? description.type.c_str() : Args::TYPE_ANSWER;
+    Report(Log::Level::Information, [&] { return fmt::format("Got remote SDP, type {}", type); });
     if (isIgnored) return;
 
-    const auto type = isOffer ? RtcDescription::Type::Offer : RtcDescription::Type::Answer;
-    if (AcceptRemoteDescription({type, description.sdp}) && isOffer) {
+    // Anyone in the room can send the call a description, so one that does not fit is passed over, and the call waits
+    // for the one that does: the polite side takes one offer, the other one answer.
+    if (described || isOffer != polite) {
+        return Report(Log::Level::Warning, [&] {
+            return fmt::format("Ignoring a remote {} that does not fit the call with \"{:.64}\", which {}.", type,
+                               peerUuid,
+                               described ? "has its remote description"
+                               : isOffer ? "offers"
+                                         : "answers");
+        });
+    }
+    const auto sdpType = isOffer ? RtcDescription::Type::Offer : RtcDescription::Type::Answer;
+    const RtcVerdict verdict = rtcPeerConnection->SetRemoteDescription({sdpType, description.sdp});
+    if (verdict != RtcVerdict::Ok) {
+        return Report(Log::Level::Information,
+                      [&] { return fmt::format("Failed to set remote description, {}.", NameOf(verdict)); });
+    }
+    described = true;
+    if (isOffer) {
         const RtcDescription answer = rtcPeerConnection->CreateAnswer();
         rtcPeerConnection->SetLocalDescription(answer);
         SendOffer(answer);
@@ -153,22 +173,16 @@ void WebRtcPeerConnectionImpl::ReceiveIceCandidate(const IceCandidateArgs& candi
             {candidate.candidate, candidate.sdpMid, candidate.sdpMLineIndex, candidate.usernameFragment});
     } catch (const std::invalid_argument& unreadable) {
         if (unreadableCandidates++ == 0) {
-            Log::Warning(
-                fmt::format("Ignoring the ICE candidates of the call with \"{:.64}\" that cannot be read, "
-                            "counted from this one: {:.128}",
-                            peerUuid, unreadable.what()));
+            Report(Log::Level::Warning, [&] {
+                return fmt::format(
+                    "Ignoring the ICE candidates of the call with \"{:.64}\" that cannot be read, counted from this "
+                    "one: {:.128}",
+                    peerUuid, unreadable.what());
+            });
         }
         return;
     }
-    Log::Info("Got remote Ice Candidate, uri " + candidate.candidate);
-}
-
-bool WebRtcPeerConnectionImpl::AcceptRemoteDescription(const RtcDescription& description) {
-    const RtcVerdict verdict = rtcPeerConnection->SetRemoteDescription(description);
-    if (verdict == RtcVerdict::Ok) return true;
-    Log::Info(fmt::format("Failed to set remote description, {}.", NameOf(verdict)));
-    rtcPeerConnection->Close("Failed to set remote description");
-    return false;
+    ReportChatter([&] { return "Got remote Ice Candidate, uri " + candidate.candidate; });
 }
 
 void WebRtcPeerConnectionImpl::SendOffer(const RtcDescription& description) {
@@ -194,12 +208,26 @@ void WebRtcPeerConnectionImpl::SelectFormat(const std::vector<RtpAudioFormat>& f
 
 void WebRtcPeerConnectionImpl::ReportConnectionState(RtcConnectionState newState) {
     peerConnectionStateChanged.Raise(static_cast<PeerConnectionState>(newState));
-    Log::Info(fmt::format("Peer connection state change to {}.", ToLower(NameOf(newState))));
+    Report(Log::Level::Information,
+           [&] { return fmt::format("Peer connection state change to {}.", ToLower(NameOf(newState))); });
 }
 
 void WebRtcPeerConnectionImpl::ReportIceState(RtcIceState newState) {
     iceConnectionStateChanged.Raise(static_cast<IceConnectionState>(newState));
-    Log::Info(fmt::format("ICE connection state change to {}.", ToLower(NameOf(newState))));
+    Report(Log::Level::Information,
+           [&] { return fmt::format("ICE connection state change to {}.", ToLower(NameOf(newState))); });
+}
+
+void WebRtcPeerConnectionImpl::Report(Log::Level level, const std::function<std::string()>& text) const {
+    if (context) {
+        context->Report(level, text);
+    } else {
+        Log::Write(level, text());
+    }
+}
+
+void WebRtcPeerConnectionImpl::ReportChatter(const std::function<std::string()>& text) const {
+    if (context) context->Report(Log::Level::Information, text, /*isChatter=*/true);
 }
 
 }  // namespace Vorn::Voip::WebRtc

@@ -17,7 +17,9 @@ public:
                std::span<const Implementations::IceServerDetails> iceServers) override;
 
     /// Messages that come before the connection is built wait for it, in order. A candidate that cannot be read is
-    /// ignored: the first of a call is logged, and the count of them when the call ends.
+    /// ignored: the first of a call is logged, and the count of them when the call ends. A description that does not
+    /// fit, such as a second one, an offer to the side that offers or one that the stack refuses, is ignored with a
+    /// line, and the call goes on.
     void ProcessSignallingMessage(const Implementations::SignallingMessage& message) override;
 
     // The playback places the voice and measures it.
@@ -40,7 +42,6 @@ private:
     void DoReceiveSignallingMessage(const Implementations::SignallingMessage& message);
     void ReceiveSessionDescription(const Implementations::SessionDescriptionArgs& description);
     void ReceiveIceCandidate(const Implementations::IceCandidateArgs& candidate);
-    bool AcceptRemoteDescription(const RtcDescription& description);
 
     /// Sends an answer as well.
     void SendOffer(const RtcDescription& description);
@@ -49,10 +50,16 @@ private:
     void SelectFormat(const std::vector<RtpAudioFormat>& formats);
     void ReportConnectionState(RtcConnectionState newState);
     void ReportIceState(RtcIceState newState);
+    /// A line that the other side's messages cause, counted with the others of the call's peer.
+    void Report(Log::Level level, const std::function<std::string()>& text) const;
+    /// A line that every healthy call keeps writing, counted apart from the news.
+    void ReportChatter(const std::function<std::string()>& text) const;
 
     State state = State::Created;
     Ref<VoipPeerConnection> context;
     std::string peerUuid;
+    bool polite = false;
+    bool described = false;  ///< Whether the remote description is set.
     std::size_t unreadableCandidates = 0;
     Ref<VoipMicrophoneInput> microphone;
     ListenerId microphoneListener{};

@@ -161,12 +161,6 @@ State& GetState() {
     return state;
 }
 
-void Write(Level level, std::string_view text) {
-    State& state = GetState();
-    const std::scoped_lock lock(state.mutex);
-    if (state.sink) state.sink(level, text);
-}
-
 /// What a log entry must not show as it is: the controls (Unicode's categories Cc and Cf: among them the marks that
 /// change the direction of text, the characters of no width and the tag characters), the separators of lines and of
 /// paragraphs (Zl, Zp), which many viewers take for the end of an entry, and the Hangul fillers, which show nothing.
@@ -200,6 +194,12 @@ std::string Printable(std::string_view text) {
 
 }  // namespace
 
+void Write(Level level, std::string_view text) {
+    State& state = GetState();
+    const std::scoped_lock lock(state.mutex);
+    if (state.sink) state.sink(level, text);
+}
+
 void Info(std::string_view text) {
     Write(Level::Information, text);
 }
@@ -217,12 +217,16 @@ void Exception(const std::exception& failure) {
 }
 
 void CurrentException() {
+    Write(Level::Exception, DescribeCurrentException());
+}
+
+std::string DescribeCurrentException() {
     try {
         throw;
     } catch (const std::exception& failure) {
-        Exception(failure);
+        return failure.what();
     } catch (...) {
-        Write(Level::Exception, "Something was thrown that is not an exception.");
+        return "Something was thrown that is not an exception.";
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "vorn/engine/core/fwd.h"
@@ -12,6 +13,9 @@
 namespace Vorn::Engine::Log {
 
 enum class Level { Information, Warning, Error, Exception };
+
+/// Writes an entry at any level.
+void Write(Level level, std::string_view text);
 
 void Info(std::string_view text);
 void Warning(std::string_view text);
@@ -22,6 +26,9 @@ void Exception(const std::exception& failure);
 
 /// In a catch block, reports whatever was caught.
 void CurrentException();
+
+/// In a catch block, the text that `CurrentException` would report.
+std::string DescribeCurrentException();
 
 /// Runs `work` and logs what it throws. Tells whether it ran to its end.
 template <class Work>

@@ -1,5 +1,6 @@
 #include "vorn/engine/webrtc/transport/ice_channel.h"
 
+#include <atomic>
 #include <system_error>
 #include <utility>
 
@@ -210,10 +211,14 @@ void IceChannel::Proceed() {
     if (gathering == Gathering::Asked && lookupsDone == lookups.size()) {
         gathering = Gathering::Begun;
         if (!nice_agent_gather_candidates(agent.get(), streamId)) {
-            // Loopback is left out unless it is asked for, so a machine with nothing else lands here.
-            Log::Error(
-                "There is no local address to make a peer connection from; name one with --voice-address "
-                "(127.0.0.1 where peers share one machine with nothing but loopback).");
+            // Loopback is left out unless it is asked for, so a machine with nothing else lands here. That does not
+            // change from one call to the next, so it is said once.
+            static std::atomic<bool> said = false;
+            if (!said.exchange(true)) {
+                Log::Error(
+                    "There is no local address to make a peer connection from; name one with --voice-address "
+                    "(127.0.0.1 where peers share one machine with nothing but loopback).");
+            }
             observer.OnIceState(RtcIceState::Failed);
         }
     }

@@ -140,6 +140,8 @@ void NetworkSpawner::OnFirstFrame() {
 
 void NetworkSpawner::OnFrame() {
     instances.NextRound();
+    claims.SayQuiet(Time::Real());
+    records.SayQuiet(Time::Real());
     // So that a record is made as soon as an instance that filled the limit is gone.
     if (records.AnyWaiting()) {
         records.MakeWaiting([this](int i) { return instances.HasRoomFor(i, remoteLimit); },
@@ -164,10 +166,13 @@ int NetworkSpawner::RequireIndex(const ObjectTemplate& recipe) const {
 }
 
 /// Whether the id belongs to another template than the record's; that is said.
-bool NetworkSpawner::Claimed(const Message& record, std::optional<int> claim) const {
+bool NetworkSpawner::Claimed(const Message& record, std::optional<int> claim) {
     if (!claim || *claim == record.catalogueIndex) return false;
-    Log::Warning(fmt::format("A spawn of template {} under {} is refused: that id belongs to \"{}\".",
-                             record.catalogueIndex, record.networkId.ToString(), catalogue.templates[*claim].Name()));
+    // Spawn messages do not say who sent them: the lines are counted by the id.
+    claims.Write(Log::Level::Warning, record.networkId.ToString(), Time::Real(), [&] {
+        return fmt::format("A spawn of template {} under {} is refused: that id belongs to \"{}\".",
+                           record.catalogueIndex, record.networkId.ToString(), catalogue.templates[*claim].Name());
+    });
     return true;
 }
 

@@ -110,7 +110,7 @@ private:
     Rooms::RoomClient& RequireRoomClient();
     Message NewRecord(const ObjectTemplate& recipe, Messaging::NetworkId networkId) const;
     int RequireIndex(const ObjectTemplate& recipe) const;
-    bool Claimed(const Message& record, std::optional<int> claim) const;
+    bool Claimed(const Message& record, std::optional<int> claim);
     bool InstantiateRemote(const Message& record);
     RoomRecords::Outcome MakeRecorded(const Message& record);
     void FollowRoom(const Rooms::IRoom& room);
@@ -118,6 +118,7 @@ private:
 
     Messaging::NetworkContext context;
     std::optional<Logging::ContextEventLogger> events;
+    Engine::CountedLog claims{"spawns under an id that belongs to another template"};
     SpawnedInstances instances;
     RoomRecords records;
     KeptRooms rooms{instances, records};

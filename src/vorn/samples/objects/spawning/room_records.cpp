@@ -3,16 +3,14 @@
 #include <fmt/core.h>
 
 #include "vorn/engine/core/data/json.h"
+#include "vorn/engine/core/scene/world.h"
 #include "vorn/engine/core/system/log.h"
 
 namespace Vorn::Samples {
-namespace {
-
-void ReportUnspawnable(const std::string& key, const std::exception& error) {
-    Log::Error(fmt::format("The room's \"{:.64}\" cannot be spawned. {}", key, error.what()));
+void RoomRecords::ReportUnspawnable(const std::string& key, const std::exception& error) {
+    unspawnable.Write(Log::Level::Error, key, Time::Real(),
+                      [&] { return fmt::format("The room's \"{:.64}\" cannot be spawned. {}", key, error.what()); });
 }
-
-}  // namespace
 
 void RoomRecords::Read(const Rooms::IRoom& room, const Maker& make) {
     if (room.UUID() != seenRoom) {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "vorn/engine/core/data/last_seen.h"
+#include "vorn/engine/core/system/counted_log.h"
 #include "vorn/rooms/protocol/room.h"
 #include "vorn/samples/objects/spawning/spawn_record.h"
 
@@ -65,6 +66,9 @@ public:
     /// taken out, unless the last answer was less than `AnswerInterval` before `now`.
     void Answer(Rooms::IRoom& room, double now, const std::function<bool(const SpawnRecord&)>& refuses);
 
+    /// Says the counts of the records that could not be spawned, once they have been quiet a while. Each frame.
+    void SayQuiet(double now) { unspawnable.SayQuiet(now); }
+
 private:
     /// A record of the room as it was last read, and the update that last saw it.
     struct SeenRecord {
@@ -73,6 +77,8 @@ private:
     };
 
     void Forget(const std::string& key);
+    /// A member can change every record of a room at every update: the lines are counted, by key.
+    void ReportUnspawnable(const std::string& key, const std::exception& error);
     void ReadRecord(const std::string& key, const std::string& value, const Maker& make);
     void Place(const std::string& key, const SpawnRecord& record, Outcome outcome);
     bool MissesOwn() const;
@@ -88,6 +94,7 @@ private:
     std::uint64_t updates = 0;
     bool ownMissing = false;  ///< Whether the last update lacked one of this peer's own.
     std::optional<double> lastAnswer;
+    Engine::CountedLog unspawnable{"records of the room that cannot be spawned"};
 };
 
 }  // namespace Vorn::Samples
