@@ -80,6 +80,23 @@ TEST_F(LogRoadsTest, WhateverAMemberSendsThePeersLogGrowsByAFewLinesOnEachRoad) 
              member->Write(Frame(Samples::NetworkSpawner::FixedId,
                                  ComponentIdExtensions::GetComponentId<Samples::NetworkSpawner>(), "not JSON"));
          }},
+        {"a peer record whose avatar id cannot be read, changed at every update", 500,
+         [this](const RoomClient&, int i) {
+             member->record.properties.Set("vorn.avatar.prefab", "unknown");
+             member->record.properties.Set("vorn.avatar.networkid", fmt::format("not an id {}", i));
+             member->Request({Rooms::Messages::Types::UpdatePeer, member->record});
+         }},
+        {"a room record that cannot be spawned, changed at every update", 500,
+         [this](const RoomClient& peer, int i) {
+             Rooms::Messages::RoomInfo update;
+             update.uuid = peer.Room().UUID();
+             update.name = peer.Room().Name();
+             update.joincode = peer.Room().JoinCode();
+             update.publish = peer.Room().Publish();
+             for (const auto& [key, value] : peer.Room()) update.properties.Set(key, value);
+             update.properties.Set(fmt::format("SpawnedObject-{}", i), "not a record");
+             member->Request({Rooms::Messages::Types::UpdateRoom, update});
+         }},
         {"strangers who join and leave", 60,
          [this](const RoomClient& peer, int) {
              RawPeer stranger(TcpAddress());

@@ -1,5 +1,7 @@
 #include "vorn/avatars/avatar_manager.h"
 
+#include <fmt/core.h>
+
 #include "vorn/avatars/voip_avatar.h"
 
 namespace Vorn::Avatars {
@@ -24,13 +26,19 @@ void AvatarManager::CreateLocalAvatar(const ObjectTemplate& recipe) {
 }
 
 void AvatarManager::UpdateAvatar(IPeer& peer) {
-    // This runs while the room client works through a list of peers, and one of them must not spoil it for the rest.
-    Log::Guard([&] { FollowProperties(peer); });
+    // This runs while the room client works through a list of peers, and one of them must not spoil it for the rest;
+    // and since a peer may change its record at every update, its failures are counted.
+    try {
+        FollowProperties(peer);
+    } catch (...) {
+        failures.Write(Log::Level::Exception, peer.UUID(), Time::Real(), Log::DescribeCurrentException);
+    }
 }
 
 void AvatarManager::OnPeerRemoved(const IPeer& peer) {
     DestroyAvatar(peer);
     unmet.erase(peer.UUID());
+    failures.SayNow(peer.UUID());
 }
 
 const Transform* AvatarManager::ListeningPoint() const {
@@ -41,6 +49,10 @@ const Transform* AvatarManager::ListeningPoint() const {
 void AvatarManager::OnCreate() {
     roomClient = Object().FindInAncestors<Rooms::RoomClient>();
     OnAvatarCreated.SetExisting([this] { return Avatars(); });
+}
+
+void AvatarManager::OnFrame() {
+    failures.SayQuiet(Time::Real());
 }
 
 void AvatarManager::OnFirstFrame() {
@@ -68,7 +80,9 @@ void AvatarManager::FollowProperties(IPeer& peer) {
         DestroyAvatar(peer);
     }
     if (!AvatarOf(peer) && !unmet[peer.UUID()].Changed(asked)) return;
-    const auto id = NetworkId::Parse(asked.second);
+    const auto parsed = asked.second ? NetworkId::TryParse(*asked.second) : NetworkId();
+    if (!parsed) throw std::invalid_argument(fmt::format("Invalid Network Id Format {:.64}", *asked.second));
+    const NetworkId id = *parsed;
     if (!id.Valid() || !templateUuid || Trim(*templateUuid).empty()) return;
 
     Avatar* avatar = AvatarOf(peer);

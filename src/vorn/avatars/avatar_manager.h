@@ -5,6 +5,7 @@
 #include "vorn/avatars/avatar.h"
 #include "vorn/avatars/catalogues/avatar_catalogue.h"
 #include "vorn/engine/core/data/last_seen.h"
+#include "vorn/engine/core/system/counted_log.h"
 #include "vorn/rooms/room_client.h"
 #include "vorn/voip/voip_listener.h"
 
@@ -56,6 +57,7 @@ private:
 
     void OnCreate() override;
     void OnFirstFrame() override;
+    void OnFrame() override;
 
     bool IsMe(const Rooms::IPeer& peer) const { return peer.UUID() == roomClient->Me().UUID(); }
     Avatar* AvatarOf(const Rooms::IPeer& peer) const;
@@ -71,6 +73,7 @@ private:
     /// What the peers without an avatar asked for last, until an avatar is made, so that a request that cannot be met
     /// is reported once and not tried again while it stands.
     std::map<std::string, LastSeen<Request>, std::less<>> unmet;
+    CountedLog failures{"avatars that peers ask for and cannot have"};
 };
 
 }  // namespace Vorn::Avatars

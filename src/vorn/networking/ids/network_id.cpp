@@ -23,15 +23,19 @@ NetworkId NetworkId::Unique() {
 
 NetworkId NetworkId::Parse(std::optional<std::string_view> text) {
     if (!text) return {};
+    if (const auto id = TryParse(*text)) return *id;
     std::string undashed(*text);
     std::erase(undashed, '-');
+    Log::Exception(std::invalid_argument("Invalid Network Id Format " + undashed));
+    return {};
+}
 
+std::optional<NetworkId> NetworkId::TryParse(std::string_view text) {
+    std::string undashed(text);
+    std::erase(undashed, '-');
     const auto value = ParseInteger<std::uint64_t>(Trim(undashed), 16);
-    if (!value) {
-        Log::Exception(std::invalid_argument("Invalid Network Id Format " + undashed));
-        return {};
-    }
-    return {static_cast<std::uint32_t>(*value >> 32), static_cast<std::uint32_t>(*value)};
+    if (!value) return std::nullopt;
+    return NetworkId{static_cast<std::uint32_t>(*value >> 32), static_cast<std::uint32_t>(*value)};
 }
 
 std::array<char, 17> NetworkId::ToChars() const {

@@ -36,6 +36,9 @@ struct NetworkId {
     /// use the value read back, the writer included.
     static NetworkId Parse(std::optional<std::string_view> text);
 
+    /// As `Parse`, for text from a peer that changes at will: a bad one gives nothing, and the caller counts it.
+    static std::optional<NetworkId> TryParse(std::string_view text);
+
     /// `b`, a dash and `a`, each as eight lower-case hexadecimal digits.
     std::array<char, 17> ToChars() const;
     std::string ToString() const;
