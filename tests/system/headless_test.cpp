@@ -105,10 +105,19 @@ std::vector<std::string> InANetworkOfItsOwn(const std::vector<std::string>& comm
     return unshare;
 }
 
+/// Root is always given a network of its own, and so must run the test. Anyone else is given one only where the kernel
+/// lets users make user namespaces; where it refuses, the test is not run, and the line says why.
+#define IN_A_NETWORK_OF_ITS_OWN_OR_SKIP()                                                                           \
+    if (ChildProcess probe(InANetworkOfItsOwn({"true"})); probe.Wait() != 0) {                                      \
+        if (geteuid() == 0) FAIL() << "The kernel gives root no network of its own: " << probe.Output();            \
+        GTEST_SKIP() << "Not run: it needs a network of its own, which a user who is not root gets only in a user " \
+                        "namespace, and the kernel refuses this user one: "                                         \
+                     << probe.Output();                                                                             \
+    }
+
 TEST_F(SystemTest, WithoutAServerNamedTheFirstProgramHostsOneForTheSecond) {
     // In a network of its own, where the fixed port is nobody else's.
-    ChildProcess probe(InANetworkOfItsOwn({"true"}));
-    ASSERT_EQ(probe.Wait(), 0) << "The kernel gives this test no network of its own: " << probe.Output();
+    IN_A_NETWORK_OF_ITS_OWN_OR_SKIP();
     const std::string script = R"(
         ip link set lo up
         "$0" --headless --room "$1" --data-dir "$2/a" &
@@ -163,8 +172,7 @@ TEST_F(SystemTest, TwoCopiesOnOneDataFolderGoByNamesOfTheirOwn) {
 }
 
 TEST_F(SystemTest, WithNothingButLoopbackTheVoiceAddressIsNamed) {
-    ChildProcess probe(InANetworkOfItsOwn({"true"}));
-    ASSERT_EQ(probe.Wait(), 0) << "The kernel gives this test no network of its own: " << probe.Output();
+    IN_A_NETWORK_OF_ITS_OWN_OR_SKIP();
     const std::string script = R"(
         ip link set lo up
         "$0" --tcp 127.0.0.1:7420 &
