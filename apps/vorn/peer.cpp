@@ -37,7 +37,8 @@ public:
     /// How many of those already in a room the line names; the others are counted.
     static constexpr std::size_t MostNamed = 8;
 
-    explicit PeerAnnouncer(const Rooms::RoomClient& client) : client(client) {}
+    PeerAnnouncer(const Rooms::RoomClient& client, std::function<void(const std::string&)> onNamed)
+        : client(client), onNamed(std::move(onNamed)) {}
 
     void Added(const Rooms::IPeer& peer) {
         if (InRoom()) return Log::Info(NameOf(peer) + " joined the room.");
@@ -64,6 +65,7 @@ public:
         if (std::string name = NameOf(peer); name != myName) {
             myName = std::move(name);
             Log::Info("This peer is " + myName + ".");
+            if (onNamed) onNamed(myName);
         }
     }
 
@@ -73,13 +75,14 @@ private:
     bool InRoom() const { return !announcedRoom.empty() && client.Room().UUID() == announcedRoom; }
 
     const Rooms::RoomClient& client;
+    const std::function<void(const std::string&)> onNamed;
     std::string announcedRoom;
     std::vector<std::string> alreadyThere;
     std::string myName;
 };
 
-void AnnouncePeers(Rooms::RoomClient& client) {
-    auto announcer = std::make_shared<PeerAnnouncer>(client);
+void AnnouncePeers(Rooms::RoomClient& client, const PeerOptions& options) {
+    auto announcer = std::make_shared<PeerAnnouncer>(client, options.onNamed);
     client.OnPeerAdded.AddListener([announcer](const Rooms::IPeer& peer) { announcer->Added(peer); });
     client.OnPeerRemoved.AddListener([announcer](const Rooms::IPeer& peer) { announcer->Removed(peer); });
     client.OnJoinedRoom.AddListener([announcer](const Rooms::IRoom& room) { announcer->Joined(room); });
@@ -111,7 +114,7 @@ SceneObject& AddPeer(Scene& scene, const PeerOptions& options) {
         peer.Add<Messaging::NetworkScene>();
         auto& client = peer.Add<Rooms::RoomClient>();
         client.servers = {options.server};
-        AnnouncePeers(client);
+        AnnouncePeers(client, options);
         peer.Add<Rooms::JoinRoom>().Guid = options.room;
         AddAvatarManager(peer);  // Ahead of the voices, each of which searches the peer for it in every frame.
         peer.AddChild("Voice").Add<Voip::VoipPeerConnectionManager>();
