@@ -74,9 +74,9 @@ void Run(Options options) {
     }
     if (options.peer.room.empty()) {
         Log::Info(options.host.headless
-                      ? "This peer is in no room, so it meets nobody: start each peer with the same --room NAME."
-                      : "This peer is in no room: press Tab to create or join one, or start each peer with the same "
-                        "--room NAME.");
+                      ? "No room was named, so this peer meets nobody: start each peer with the same --room NAME."
+                      : "No room was named: press Tab to make or join one, or start each peer with the same --room "
+                        "NAME.");
     }
     // Two copies side by side are told apart by their windows too.
     options.peer.onNamed = [&world](const std::string& name) {
