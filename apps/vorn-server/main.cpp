@@ -72,9 +72,9 @@ std::string ReadIceServers(const std::string& path) {
             }
         });
     } catch (const JsonError& failure) {
-        throw std::runtime_error(
-            fmt::format(R"({} is not JSON of the form {{"servers":[{{"uri":"...","username":"...","password":"..."}}]}}: {})",
-                        path, failure.what()));
+        throw std::runtime_error(fmt::format(
+            R"({} is not JSON of the form {{"servers":[{{"uri":"...","username":"...","password":"..."}}]}}: {})", path,
+            failure.what()));
     }
     return std::string(Trim(text));
 }

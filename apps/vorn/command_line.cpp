@@ -4,9 +4,9 @@
 #include <arpa/inet.h>
 #include <fmt/format.h>
 
+#include "apps/point_to_help.h"
 #include "apps/vorn/scenes/scenes.h"
 #include "vorn/engine/core/data/guid.h"
-#include "apps/point_to_help.h"
 #include "vorn/networking/ids/guids.h"
 #include "vorn/networking/transports/connections.h"
 #include "vorn/networking/transports/ip_endpoint.h"

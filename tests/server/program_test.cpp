@@ -157,9 +157,9 @@ TEST_F(ServerProgramTest, WhatKeepsItFromStartingIsOneSentenceThatNamesIt) {
              {"--frame", "120", "not expected: 120 --frame. vorn-server --help lists the flags"}}) {
         ChildProcess failing({VORN_SERVER_PROGRAM, "--tcp", "127.0.0.1:0", flag, value});
         EXPECT_EQ(failing.Wait(), 1) << flag;
-        EXPECT_THAT(failing.Output(), testing::AllOf(HasSubstr(value), HasSubstr(reason),
-                                                     testing::MatchesRegex("[^\n]*\\.\n"),
-                                                     testing::Not(HasSubstr("hunter2"))));
+        EXPECT_THAT(failing.Output(),
+                    testing::AllOf(HasSubstr(value), HasSubstr(reason), testing::MatchesRegex("[^\n]*\\.\n"),
+                                   testing::Not(HasSubstr("hunter2"))));
     }
 }
 

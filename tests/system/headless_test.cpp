@@ -142,8 +142,9 @@ TEST_F(SystemTest, AServerThatIsNotThereOrThatGoesIsSaidAtOnceWithWhatComesNext)
     }();
     const std::string tcp = "tcp://127.0.0.1:" + port, room = Guid::New().ToString();
     ChildProcess& waiting = Launch("waiting", {"--headless", "--room", room, "--server", tcp});
-    waiting.AwaitLine(tcp + " Refused: nothing listens there yet, so this peer is alone until something does. It tries "
-                            "again every 250 ms.");
+    waiting.AwaitLine(tcp +
+                      " Refused: nothing listens there yet, so this peer is alone until something does. It tries "
+                      "again every 250 ms.");
     // A server that does not connect again says so in the same words, refused or not found by its name.
     for (const std::string& server : {"ws://127.0.0.1:" + port, std::string("tcp://nowhere.invalid:7420"),
                                       std::string("ws://nowhere.invalid:7421")}) {
@@ -222,8 +223,9 @@ TEST_F(SystemTest, AWindowIsTitledWithThePeersName) {
     const std::string name = program.AwaitLine("This peer is ");
     const auto window = std::to_string(display.Focus(program));
     const std::string title = "Vorn: " + name.substr(0, name.size() - 1) + "\n";
-    EXPECT_TRUE(WaitUntil([&] { return display.Xdotool({"getwindowname", window}) == title; }))
-        << display.Xdotool({"getwindowname", window});
+    EXPECT_TRUE(WaitUntil([&] {
+        return display.Xdotool({"getwindowname", window}) == title;
+    })) << display.Xdotool({"getwindowname", window});
     ExpectCleanEnd(program);
 }
 

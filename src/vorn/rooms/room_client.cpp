@@ -182,9 +182,10 @@ void RoomClient::ReportLostServers() {
 }
 
 void RoomClient::SayAlone(const std::string& server, std::string_view what) {
-    Log::Warning(fmt::format("The room server at {} {}, so this peer is alone now. It does not connect again by "
-                             "itself: start it anew once a server is there.",
-                             server, what));
+    Log::Warning(
+        fmt::format("The room server at {} {}, so this peer is alone now. It does not connect again by "
+                    "itself: start it anew once a server is there.",
+                    server, what));
 }
 
 void RoomClient::ProcessMessage(const Messaging::ReferenceCountedSceneGraphMessage& message) {
