@@ -18,7 +18,14 @@ def answer(stream):
     return envelope["type"], json.loads(envelope["args"])
 
 
-with socket.create_connection((sys.argv[1], int(sys.argv[2]))).makefile("rwb") as server:
+if len(sys.argv) != 3 or not sys.argv[2].isdigit():
+    sys.exit("usage: python3 examples/client.py HOST PORT, for a room server's TCP address, such as 127.0.0.1 7420")
+try:
+    connection = socket.create_connection((sys.argv[1], int(sys.argv[2])), timeout=10)
+except OSError as failure:
+    sys.exit(f"Cannot reach a room server at {sys.argv[1]}:{sys.argv[2]}: {failure.strerror or failure}.")
+
+with connection.makefile("rwb") as server:
     me = {"uuid": str(uuid.uuid4()), "networkId": {"a": 1, "b": 2}}
     request(server, "Join", {"name": "From Python", "publish": True, "peer": me})
     kind, args = answer(server)

@@ -1,4 +1,6 @@
-// A participant's answers reach the experimenter's log file: study DIRECTORY
+// A participant's answers reach the experimenter's log files: study [DIRECTORY]
+//
+// By default the files go where Vorn's programs keep their data, ~/.local/share/vorn (or $XDG_DATA_HOME/vorn).
 
 #include <vorn/engine/core/system/application.h>
 #include <vorn/logging/event_logger.h>
@@ -23,7 +25,7 @@ class Trial final : public Component {
 
 int main(int argc, char** argv) {
     const Server::StandaloneServer server({.tcp = {"127.0.0.1:0"}});
-    World world({.dataDirectory = argc > 1 ? argv[1] : "."});
+    World world({.dataDirectory = argc > 1 ? argv[1] : ""});
     SceneObject& holder = world.ActiveScene().AddObject("Peers");
 
     const auto joinStudy = [&](SceneObject& peer) {
@@ -37,5 +39,5 @@ int main(int argc, char** argv) {
     collector.StartCollection();
 
     RunUntil([&] { return collector.Count() >= 2; });
-    Log::Info("The answers are in " + world.App().DataDirectory().string());
+    Log::Info("The answers are in " + std::filesystem::absolute(world.App().DataDirectory()).string());
 }

@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 
 #include <CLI/CLI.hpp>
-#include <fmt/core.h>
+#include <fmt/format.h>
 
+#include "apps/point_to_help.h"
 #include "vorn/engine/core/data/json.h"
 #include "vorn/engine/core/data/text.h"
 #include "vorn/engine/core/system/descriptor.h"
@@ -38,17 +41,40 @@ void WarnOfUnusableServers(const std::string& path, const IceServerList& list) {
     }
 }
 
+/// Names each key that nothing reads, most often a misspelt one, with the keys that are read.
+void WarnOfUnknownKeys(const std::string& where, JsonValue object, std::initializer_list<std::string_view> keys) {
+    for (const std::string_view name : object.MemberNames()) {
+        if (std::ranges::find(keys, name) != keys.end()) continue;
+        std::string quoted;
+        AppendJsonString(quoted, name.substr(0, 64));
+        Log::Warning(fmt::format("{} has {}, which nothing reads: the keys are \"{}\".", where, quoted,
+                                 fmt::join(keys, "\", \"")));
+    }
+}
+
 /// Checked here, once, rather than by every peer that joins.
 std::string ReadIceServers(const std::string& path) {
     std::string text;
     if (std::ifstream in(path); !in || std::getline(in, text, '\0').bad()) {
-        throw std::runtime_error(fmt::format("Cannot read {}.", path));
+        throw std::runtime_error(
+            fmt::format("Cannot read {}: {}. --ice-servers may be left out: the server then names no STUN or TURN "
+                        "server, and voices reach only the peers of one network.",
+                        path, std::strerror(errno)));
     }
     try {
         WarnOfUnusableServers(path, FromJson<IceServerList>(text));
-    } catch (const JsonError&) {
-        throw std::runtime_error(
-            path + R"( is not JSON of the form {"servers":[{"uri":"...","username":"...","password":"..."}]}.)");
+        JsonValue::Parse(text, [&path](JsonValue root) {
+            WarnOfUnknownKeys(path, root, {"servers"});
+            const auto servers = root.Member("servers");
+            for (std::size_t i = 0; servers && i < servers->ElementCount(); ++i) {
+                WarnOfUnknownKeys(fmt::format("servers[{}] of {}", i, path), servers->Element(i),
+                                  {"uri", "username", "password"});
+            }
+        });
+    } catch (const JsonError& failure) {
+        throw std::runtime_error(fmt::format(
+            R"({} is not JSON of the form {{"servers":[{{"uri":"...","username":"...","password":"..."}}]}}: {})", path,
+            failure.what()));
     }
     return std::string(Trim(text));
 }
@@ -88,7 +114,13 @@ int main(int argc, char** argv) try {
     app.add_option("--ice-servers", iceServersFile, "JSON with the STUN and TURN servers for voice")
         ->option_text("FILE");
     app.set_version_flag("--version", VORN_VERSION);
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& helpOrVersion) {
+        return app.exit(helpOrVersion);
+    } catch (const CLI::ParseError& wrong) {
+        throw std::invalid_argument(Vorn::PointToHelp(wrong, "vorn-server"));
+    }
 
     if (options.tcp.empty() && options.webSocket.empty()) {
         options.tcp = {"127.0.0.1:7420"};

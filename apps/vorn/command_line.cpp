@@ -4,8 +4,10 @@
 #include <arpa/inet.h>
 #include <fmt/format.h>
 
+#include "apps/point_to_help.h"
 #include "apps/vorn/scenes/scenes.h"
 #include "vorn/engine/core/data/guid.h"
+#include "vorn/networking/ids/guids.h"
 #include "vorn/networking/transports/connections.h"
 #include "vorn/networking/transports/ip_endpoint.h"
 
@@ -37,13 +39,18 @@ bool IsIpAddress(const std::string& text) {
     return inet_pton(AF_INET, text.c_str(), &address) == 1 || inet_pton(AF_INET6, text.c_str(), &address) == 1;
 }
 
+/// A room is named by its uuid, or by any other text, from which every peer makes the same uuid: so peers started
+/// with the same `--room` meet, and nobody needs a tool to draw a GUID.
+std::string RoomUuid(const std::string& name) {
+    static const Guid Names = *Guid::Parse("6f0b1c2e-93a4-4d57-8e61-2b7f0c9d4a35");
+    if (name.empty() || Guid::Parse(name)) return name;
+    return Guids::Generate(Names, name).ToString();
+}
+
 void Check(const Options& options) {
     if (const auto names = SceneNames(); std::ranges::count(names, options.scene) == 0) {
         throw std::invalid_argument(fmt::format("There is no scene named \"{}\"; the scenes are \"{}\".", options.scene,
                                                 fmt::join(names, "\", \"")));
-    }
-    if (!options.peer.room.empty() && !Guid::Parse(options.peer.room)) {
-        throw std::invalid_argument(fmt::format("The room \"{}\" is not a GUID.", options.peer.room));
     }
     if (!options.voiceAddress.empty() && !IsIpAddress(options.voiceAddress)) {
         throw std::invalid_argument(
@@ -54,7 +61,11 @@ void Check(const Options& options) {
 void DeclareFlags(CLI::App& flags, Options& options, std::optional<std::string>& server) {
     flags.add_option("--server", server, "tcp://HOST:PORT or ws://HOST:PORT; by default one on this machine")
         ->option_text("URL");
-    flags.add_option("--room", options.peer.room, "Join this room, making it if need be")->option_text("GUID");
+    flags
+        .add_option("--room", options.peer.room,
+                    "Join this room, making it if need be: a GUID, or any name, which stands for the same room "
+                    "wherever it is given")
+        ->option_text("NAME");
     flags.add_option("--scene", options.scene, fmt::format("Open on one of: {}", fmt::join(SceneNames(), ", ")))
         ->option_text("NAME");
     flags.add_option("--data-dir", options.host.application.dataDirectory, "Where to keep settings and logs")
@@ -86,8 +97,11 @@ std::optional<Options> ReadCommandLine(int argc, const char* const* argv) {
     } catch (const CLI::Success& helpOrVersion) {
         flags.exit(helpOrVersion);
         return std::nullopt;
+    } catch (const CLI::ParseError& wrong) {
+        throw std::invalid_argument(PointToHelp(wrong, "vorn"));
     }
 
+    options.peer.room = RoomUuid(options.peer.room);
     options.hostsServer = !server;
     options.peer.server = ParseServerUrl(server.value_or(std::string(LocalServer)));
     if (options.hostsServer && options.voiceAddress.empty()) options.voiceAddress = options.peer.server.send_to_ip;

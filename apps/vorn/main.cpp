@@ -11,6 +11,7 @@
 #include "apps/vorn/scenes/scenes.h"
 #include "vorn/engine/core/system/descriptor.h"
 #include "vorn/engine/core/system/log.h"
+#include "vorn/engine/graphics/gl/gl_device.h"
 #include "vorn/engine/webrtc/rtc_stack.h"
 #include "vorn/server/standalone_server.h"
 
@@ -61,6 +62,8 @@ void Run(Options options) {
     if (options.hostsServer) server = TryToHost(options.peer.server);
 
     World& world = host.GetWorld();
+    world.App().GetSettings().SetUnsavedConsequence(
+        "this peer takes a new name at every run; --data-dir names a folder that can be written");
     // Copies that share a folder would share a name, and no one could tell them apart.
     const DataFolderClaim claim(world.App().DataDirectory());
     if (!claim.Sole()) {
@@ -69,6 +72,16 @@ void Run(Options options) {
                         world.App().DataDirectory().string()));
         options.peer.keepName = false;
     }
+    if (options.peer.room.empty()) {
+        Log::Info(options.host.headless
+                      ? "No room was named, so this peer meets nobody: start each peer with the same --room NAME."
+                      : "No room was named: press Tab to make or join one, or start each peer with the same --room "
+                        "NAME.");
+    }
+    // Two copies side by side are told apart by their windows too.
+    options.peer.onNamed = [&world](const std::string& name) {
+        if (auto* device = world.FindService<GlDevice>()) device->SetWindowTitle("Vorn: " + name);
+    };
     world.AddService<RtcStack>(RtcOptions{.localAddress = options.voiceAddress});
     for (SceneDefinition& scene : AllScenes()) world.RegisterScene(std::move(scene));
     AddPeer(world.ActiveScene(), options.peer);

@@ -38,6 +38,8 @@ public:
     /// How many of those already in a room the line names; the others are counted.
     static constexpr std::size_t MostNamed = 8;
 
+    std::function<void(const std::string&)> onNamed;  ///< Told the peer's name, quoted, whenever it changes.
+
 private:
     void OnCreate() override {
         client = Object().Require<Rooms::RoomClient>();
@@ -80,6 +82,7 @@ private:
         if (std::string name = NameOf(peer); name != myName) {
             myName = std::move(name);
             Log::Info("This peer is " + myName + ".");
+            if (onNamed) onNamed(myName);
         }
     }
 
@@ -119,7 +122,7 @@ SceneObject& AddPeer(Scene& scene, const PeerOptions& options) {
         peer.Add<Messaging::NetworkScene>();
         auto& client = peer.Add<Rooms::RoomClient>();
         client.servers = {options.server};
-        peer.Add<PeerAnnouncer>();
+        peer.Add<PeerAnnouncer>().onNamed = options.onNamed;
         peer.Add<Rooms::JoinRoom>().Guid = options.room;
         AddAvatarManager(peer);  // Ahead of the voices, each of which searches the peer for it in every frame.
         peer.AddChild("Voice").Add<Voip::VoipPeerConnectionManager>();

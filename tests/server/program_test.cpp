@@ -97,7 +97,7 @@ TEST_F(ServerProgramTest, NewRoomsGetTheIceServersWhichAreNeverLogged) {
 }
 
 TEST_F(ServerProgramTest, EachIceServerThatNoPeerCanUseIsNamedOnceWithoutItsCredentials) {
-    WriteFile(dataDirectory / "ice.json", R"({"servers":[
+    WriteFile(dataDirectory / "ice.json", R"({"stun":"example.org","servers":[
         {"uri":"stun:example.org"},
         {"url":"stun:example.org"},
         {"uri":"stuns:example.org"},
@@ -114,12 +114,11 @@ TEST_F(ServerProgramTest, EachIceServerThatNoPeerCanUseIsNamedOnceWithoutItsCred
     CreateRoom(AddClient());
 
     const std::string output = program->Output();
-    const std::string notURI = "it is not a stun: or turn: URI.\n";
     const std::string noCredentials = "a relay needs a user name and a password.\n";
     for (const auto& [index, uri, reason] : std::vector<std::tuple<int, std::string, std::string>>{
              {1, "", "it has no \"uri\".\n"},
-             {2, "stuns:example.org", notURI},
-             {3, "turns:example.org", notURI},
+             {2, "stuns:example.org", "stuns: servers are not supported, only stun: and turn:.\n"},
+             {3, "turns:example.org", "turns: servers are not supported, only stun: and turn:.\n"},
              {4, "turn:example.org", noCredentials},
              {5, "turn:example.org", noCredentials},
              {6, "@example.org", "it holds credentials in front of its host.\n"},
@@ -130,22 +129,37 @@ TEST_F(ServerProgramTest, EachIceServerThatNoPeerCanUseIsNamedOnceWithoutItsCred
         EXPECT_EQ(CountOf(output, line), 1) << line << output;
     }
     EXPECT_EQ(CountOf(output, "Every peer will skip"), 8);
+    // A key that nothing reads is named, with those that are.
+    EXPECT_EQ(CountOf(output, fmt::format("{} has \"stun\", which nothing reads: the keys are \"servers\".\n",
+                                          (dataDirectory / "ice.json").string())),
+              1)
+        << output;
+    EXPECT_EQ(CountOf(output, fmt::format("servers[1] of {} has \"url\", which nothing reads: the keys are \"uri\", "
+                                          "\"username\", \"password\".\n",
+                                          (dataDirectory / "ice.json").string())),
+              1)
+        << output;
     EXPECT_THAT(output, testing::AllOf(testing::Not(HasSubstr("alice")), testing::Not(HasSubstr("hunter2"))));
 }
 
 TEST_F(ServerProgramTest, WhatKeepsItFromStartingIsOneSentenceThatNamesIt) {
     const std::string taken = "127.0.0.1:" + TcpAddress().send_to_port;
     WriteFile(dataDirectory / "bad.json", R"({"servers":"hunter2"})");
-    for (const auto& [flag, value] :
-         std::vector<std::pair<std::string, std::string>>{{"--ws", taken},
-                                                          {"--tcp", "7420"},
-                                                          {"--ice-servers", dataDirectory / "missing.json"},
-                                                          {"--ice-servers", dataDirectory.Path()},
-                                                          {"--ice-servers", dataDirectory / "bad.json"}}) {
+    WriteFile(dataDirectory / "comma.json", "{\"servers\":[\n  {\"uri\":\"stun:example.org\"},\n]}");
+    const std::string missing = dataDirectory / "missing.json", leaveOut = "--ice-servers may be left out";
+    for (const auto& [flag, value, reason] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"--ws", taken, "in use"},
+             {"--tcp", "7420", ""},
+             {"--ice-servers", missing, "Cannot read " + missing + ": No such file or directory. " + leaveOut},
+             {"--ice-servers", dataDirectory.Path(), "Is a directory. " + leaveOut},
+             {"--ice-servers", dataDirectory / "bad.json", "expected a list"},
+             {"--ice-servers", dataDirectory / "comma.json", "at line 3, column 1: syntax error"},
+             {"--frame", "120", "not expected: 120 --frame. vorn-server --help lists the flags"}}) {
         ChildProcess failing({VORN_SERVER_PROGRAM, "--tcp", "127.0.0.1:0", flag, value});
-        EXPECT_EQ(failing.Wait(), 1);
-        EXPECT_THAT(failing.Output(), testing::AllOf(HasSubstr(value), testing::MatchesRegex("[^\n]*\\.\n"),
-                                                     testing::Not(HasSubstr("hunter2"))));
+        EXPECT_EQ(failing.Wait(), 1) << flag;
+        EXPECT_THAT(failing.Output(),
+                    testing::AllOf(HasSubstr(value), HasSubstr(reason), testing::MatchesRegex("[^\n]*\\.\n"),
+                                   testing::Not(HasSubstr("hunter2"))));
     }
 }
 

@@ -105,10 +105,19 @@ std::vector<std::string> InANetworkOfItsOwn(const std::vector<std::string>& comm
     return unshare;
 }
 
+/// Root is always given a network of its own, and so must run the test. Anyone else is given one only where the kernel
+/// lets users make user namespaces; where it refuses, the test is not run, and the line says why.
+#define IN_A_NETWORK_OF_ITS_OWN_OR_SKIP()                                                                           \
+    if (ChildProcess probe(InANetworkOfItsOwn({"true"})); probe.Wait() != 0) {                                      \
+        if (geteuid() == 0) FAIL() << "The kernel gives root no network of its own: " << probe.Output();            \
+        GTEST_SKIP() << "Not run: it needs a network of its own, which a user who is not root gets only in a user " \
+                        "namespace, and the kernel refuses this user one: "                                         \
+                     << probe.Output();                                                                             \
+    }
+
 TEST_F(SystemTest, WithoutAServerNamedTheFirstProgramHostsOneForTheSecond) {
     // In a network of its own, where the fixed port is nobody else's.
-    ChildProcess probe(InANetworkOfItsOwn({"true"}));
-    ASSERT_EQ(probe.Wait(), 0) << "The kernel gives this test no network of its own: " << probe.Output();
+    IN_A_NETWORK_OF_ITS_OWN_OR_SKIP();
     const std::string script = R"(
         ip link set lo up
         "$0" --headless --room "$1" --data-dir "$2/a" &
@@ -133,9 +142,17 @@ TEST_F(SystemTest, AServerThatIsNotThereOrThatGoesIsSaidAtOnceWithWhatComesNext)
     }();
     const std::string tcp = "tcp://127.0.0.1:" + port, room = Guid::New().ToString();
     ChildProcess& waiting = Launch("waiting", {"--headless", "--room", room, "--server", tcp});
-    waiting.AwaitLine(tcp + " Refused: nothing listens there yet; trying again every 250 ms until something does.");
-    ChildProcess& refused = Launch("refused", {"--headless", "--server", "ws://127.0.0.1:" + port});
-    refused.AwaitLine("The room server at ws://127.0.0.1:" + port + " cannot be reached, so this peer is alone now.");
+    waiting.AwaitLine(tcp +
+                      " Refused: nothing listens there yet, so this peer is alone until something does. It tries "
+                      "again every 250 ms.");
+    // A server that does not connect again says so in the same words, refused or not found by its name.
+    for (const std::string& server : {"ws://127.0.0.1:" + port, std::string("tcp://nowhere.invalid:7420"),
+                                      std::string("ws://nowhere.invalid:7421")}) {
+        ChildProcess& refused = Launch("refused", {"--headless", "--server", server});
+        refused.AwaitLine("The room server at " + server +
+                          " cannot be reached, so this peer is alone now. It does not connect again by itself: start "
+                          "it anew once a server is there.");
+    }
 
     // The one that waits connects once a server comes, and names the room, which has no name, by its uuid and code.
     ChildProcess server({VORN_SERVER_PROGRAM, "--tcp", "127.0.0.1:" + port});
@@ -163,8 +180,7 @@ TEST_F(SystemTest, TwoCopiesOnOneDataFolderGoByNamesOfTheirOwn) {
 }
 
 TEST_F(SystemTest, WithNothingButLoopbackTheVoiceAddressIsNamed) {
-    ChildProcess probe(InANetworkOfItsOwn({"true"}));
-    ASSERT_EQ(probe.Wait(), 0) << "The kernel gives this test no network of its own: " << probe.Output();
+    IN_A_NETWORK_OF_ITS_OWN_OR_SKIP();
     const std::string script = R"(
         ip link set lo up
         "$0" --tcp 127.0.0.1:7420 &
@@ -183,6 +199,43 @@ TEST_F(SystemTest, WithNothingButLoopbackTheVoiceAddressIsNamed) {
     EXPECT_EQ(CountOf(all.Output(), "There is no local address"), 2);
 }
 
+TEST_F(SystemTest, PeersGivenOneRoomNameMeetAndAPeerInNoRoomSaysHowToJoinOne) {
+    ChildProcess& alone = Launch("alone", {"--headless"});
+    alone.AwaitLine("No room was named, so this peer meets nobody: start each peer with the same --room NAME.");
+
+    // A name stands for one room, the same on every peer, and another name for another.
+    ChildProcess& ann = Launch("ann", {"--headless", "--room", "kitchen"});
+    const std::string kitchen = ann.AwaitLine("Joined Room ");
+    ChildProcess& bob = Launch("bob", {"--headless", "--room", "kitchen"});
+    EXPECT_EQ(bob.AwaitLine("Joined Room "), kitchen);
+    bob.AwaitLine("Already in the room: ");
+    ASSERT_TRUE(Guid::Parse(kitchen.substr(0, kitchen.find(' ')))) << kitchen;
+    ChildProcess& cat = Launch("cat", {"--headless", "--room", "Kitchen"});
+    EXPECT_NE(cat.AwaitLine("Joined Room ").substr(0, 36), kitchen.substr(0, 36));
+    EXPECT_EQ(CountOf(ann.Output() + bob.Output() + cat.Output(), "No room was named"), 0);
+}
+
+TEST_F(SystemTest, ADataFolderThatCannotBeWrittenIsSaidOnceWithWhatItCosts) {
+    WriteFile(dataDirectory / "file", "");
+    ChildProcess& program = Launch("file/vorn", {"--headless", "--frames", "30"});
+    EXPECT_EQ(program.Wait(), 0);
+    EXPECT_EQ(CountOf(program.Output(), "could not be saved"), 1) << program.Output();
+    EXPECT_THAT(program.Output(), HasSubstr(": Not a directory, so this peer takes a new name at every run; --data-dir "
+                                            "names a folder that can be written.\n"));
+}
+
+TEST_F(SystemTest, AWindowIsTitledWithThePeersName) {
+    const VirtualDisplay display;
+    ChildProcess& program = Launch("titled", {}, display.Environment());
+    const std::string name = program.AwaitLine("This peer is ");
+    const auto window = std::to_string(display.Focus(program));
+    const std::string title = "Vorn: " + name.substr(0, name.size() - 1) + "\n";
+    EXPECT_TRUE(WaitUntil([&] {
+        return display.Xdotool({"getwindowname", window}) == title;
+    })) << display.Xdotool({"getwindowname", window});
+    ExpectCleanEnd(program);
+}
+
 TEST_F(SystemTest, WhatKeepsTheApplicationFromRunningIsOneSentence) {
     const struct {
         Arguments arguments;
@@ -193,7 +246,7 @@ TEST_F(SystemTest, WhatKeepsTheApplicationFromRunningIsOneSentence) {
         {{"--nonsense"}, "--nonsense"},
         {{"--server", "http://127.0.0.1:80"}, "neither tcp://HOST:PORT nor ws://HOST:PORT"},
         {{"--server", "tcp://127.0.0.1"}, "HOST:PORT"},
-        {{"--room", "kitchen"}, "not a GUID"},
+        {{"--frame", "120"}, "not expected: 120 --frame. vorn --help lists the flags."},
         {{"--voice-address", "here"}, "not an IP address"},
         {{"--scene", "Moon"}, R"(the scenes are "Start", "Boids")"},
     };

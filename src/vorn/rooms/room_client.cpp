@@ -134,7 +134,14 @@ void RoomClient::OnCreate() {
 void RoomClient::OnFirstFrame() {
     context = Messaging::NetworkScene::Register(*this);
     me->info.networkId = context.networkObject->Id();
-    for (const auto& server : servers) Connect(server);
+    for (const auto& server : servers) {
+        try {
+            Connect(server);
+        } catch (const std::exception& failure) {  // A name that does not resolve: the next server may.
+            Log::Exception(failure);
+            SayAlone(server.ToString(), "cannot be reached");
+        }
+    }
 }
 
 void RoomClient::OnFrame() {
@@ -169,12 +176,16 @@ void RoomClient::ReportLostServers() {
     // heartbeat's notification.
     std::erase_if(openServers, [this](const auto& server) {
         if (!server.second->HasEnded()) return false;
-        Log::Warning(
-            fmt::format("The room server at {} {}, so this peer is alone now. It does not connect again by "
-                        "itself: start it anew once a server is there.",
-                        server.first, answered ? "is gone" : "cannot be reached"));
+        SayAlone(server.first, answered ? "is gone" : "cannot be reached");
         return true;
     });
+}
+
+void RoomClient::SayAlone(const std::string& server, std::string_view what) {
+    Log::Warning(
+        fmt::format("The room server at {} {}, so this peer is alone now. It does not connect again by "
+                    "itself: start it anew once a server is there.",
+                    server, what));
 }
 
 void RoomClient::ProcessMessage(const Messaging::ReferenceCountedSceneGraphMessage& message) {

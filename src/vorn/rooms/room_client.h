@@ -120,6 +120,7 @@ private:
     void SendChangedProperties();
     void WatchHeartbeat();
     void ReportLostServers();
+    static void SayAlone(const std::string& server, std::string_view what);
 
     void EnterRoom(Messages::SetRoom args);
     void UpdatePeer(Messages::PeerInfo info);

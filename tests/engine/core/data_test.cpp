@@ -126,8 +126,14 @@ TEST_F(MachineTest, SettingsLastAndADamagedFileGivesDefaults) {
     EXPECT_EQ(settings.Get("name"), "Ada");
     EXPECT_THAT(log.Take(Log::Level::Warning), testing::ElementsAre(testing::HasSubstr("damaged")));
 
-    Settings("/dev/null/settings.json").Set("name", "Ada");
-    EXPECT_THAT(log.Take(Log::Level::Warning), testing::ElementsAre(testing::HasSubstr("could not be saved")));
+    // A file that cannot be written is said once, with what that costs, however often it is set.
+    Settings unwritable("/dev/null/settings.json");
+    unwritable.SetUnsavedConsequence("nobody keeps a name");
+    unwritable.Set("name", "Ada");
+    unwritable.Set("skin", "3");
+    EXPECT_THAT(log.Take(Log::Level::Warning),
+                testing::ElementsAre("The settings could not be saved to /dev/null/settings.json: Not a directory, so "
+                                     "nobody keeps a name."));
 }
 
 TEST_F(MachineTest, TheDeviceIdentifierIsStableAndNotTheMachinesOwn) {

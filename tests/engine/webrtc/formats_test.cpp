@@ -43,7 +43,8 @@ TEST(IceServerUriTest, ReadsTheStandardForms) {
         {" ", noUri},
         {"example.org", scheme},
         {"http://example.org", scheme},
-        {"turns:a", scheme},
+        {"turns:a", "turns: servers are not supported, only stun: and turn:"},
+        {"stuns:a", "stuns: servers are not supported, only stun: and turn:"},
         {"stun:", host},
         {"stun://example.org", host},
         {"stun:[::1", host},
@@ -78,7 +79,7 @@ TEST(IceServerSelectionTest, TakesOneStunServerAndAtMostSixteenCountingOnlyThose
         EXPECT_EQ(reasonFor("turn:a", "u", "p"), "");
     EXPECT_EQ(reasonFor("turn:b", "u", "p"), "there are too many");
     EXPECT_EQ(reasonFor("stun:c"), "there are too many");
-    EXPECT_EQ(reasonFor("turns:a", "u", "p"), "it is not a stun: or turn: URI");
+    EXPECT_EQ(reasonFor("turns:a", "u", "p"), "turns: servers are not supported, only stun: and turn:");
 }
 
 TEST(SdpTest, SectionsInheritFromTheSessionAndSurviveBeingWritten) {

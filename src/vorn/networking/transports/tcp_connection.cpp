@@ -127,7 +127,8 @@ private:
         Socket connected = Socket::Connect(endpoint, interrupter, [this, &refused] {
             refused = true;
             Log::Info(
-                fmt::format("{} Refused: nothing listens there yet; trying again every {} ms until something does.",
+                fmt::format("{} Refused: nothing listens there yet, so this peer is alone until something does. It "
+                            "tries again every {} ms.",
                             name, Socket::ConnectRetryInterval.count()));
         });
         if (refused) Log::Info(name + " Connected.");

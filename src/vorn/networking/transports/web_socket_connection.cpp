@@ -101,7 +101,12 @@ private:
 
     Task Connect() {
         const auto [host, port] = IpEndpoint::SplitHostAndPort(authority);
-        const auto endpoints = tcp::resolver(io).resolve(host, port);
+        boost::system::error_code unresolved;  // Said as the TCP transport says it.
+        const auto endpoints = tcp::resolver(io).resolve(host, port, unresolved);
+        if (unresolved) {
+            throw std::invalid_argument(
+                fmt::format("Cannot resolve the address \"{}\": {}.", host, unresolved.message()));
+        }
         co_await asio::async_connect(stream.next_layer(), endpoints, use_awaitable);
         stream.next_layer().set_option(tcp::no_delay(true));
 

@@ -1,11 +1,13 @@
 #include "vorn/engine/core/data/json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <utility>
 
 #include <boost/json/monotonic_resource.hpp>
 #include <boost/json/parse.hpp>
+#include <boost/json/stream_parser.hpp>
 #include <fmt/core.h>
 
 #include "vorn/engine/core/data/text.h"
@@ -84,6 +86,18 @@ void AppendEscaped(std::string& out, char32_t character) {
     }
 }
 
+/// Where a text that is not JSON goes wrong, as a person editing it counts: lines and columns from 1. Worked out only
+/// once parsing has failed, so that reading what is JSON costs nothing for it.
+std::string PlaceOfError(std::string_view text) {
+    boost::json::stream_parser parser;
+    boost::json::error_code error;
+    std::size_t read = parser.write_some(text.data(), text.size(), error);
+    if (!error) read = text.size();  // The text stops short of a whole value.
+    const std::string_view before = text.substr(0, read);
+    const std::size_t lineStart = before.rfind('\n') + 1;  // 0 when there is none.
+    return fmt::format("line {}, column {}", std::ranges::count(before, '\n') + 1, read - lineStart + 1);
+}
+
 }  // namespace
 
 void JsonValue::Parse(std::string_view text, const std::function<void(JsonValue)>& read) {
@@ -91,7 +105,7 @@ void JsonValue::Parse(std::string_view text, const std::function<void(JsonValue)
     boost::json::monotonic_resource memory(arena);
     boost::json::error_code error;
     const boost::json::value root = boost::json::parse(text, error, &memory);
-    if (error) throw JsonError(fmt::format("JSON parse error: {}.", error.message()));
+    if (error) throw JsonError(fmt::format("JSON parse error at {}: {}.", PlaceOfError(text), error.message()));
     read(JsonValue(&root));
 }
 
@@ -138,6 +152,12 @@ std::string_view JsonValue::AsString() const {
 std::optional<JsonValue> JsonValue::Member(std::string_view name) const {
     const auto* member = Expect(Node(node).if_object(), "an object").if_contains(name);
     return member ? std::optional(JsonValue(member)) : std::nullopt;
+}
+
+std::vector<std::string_view> JsonValue::MemberNames() const {
+    std::vector<std::string_view> names;
+    for (const auto& member : Expect(Node(node).if_object(), "an object")) names.push_back(member.key());
+    return names;
 }
 
 std::size_t JsonValue::ElementCount() const {

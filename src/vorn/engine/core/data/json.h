@@ -39,7 +39,8 @@ public:
 /// A view of one value of a parsed text. Each accessor throws `JsonError` when the value is something else.
 class JsonValue {
 public:
-    /// Parses `text` and hands its root to `read`. The views last until that returns.
+    /// Parses `text` and hands its root to `read`. The views last until that returns. Text that is not JSON is a
+    /// `JsonError` that says at which line and column.
     static void Parse(std::string_view text, const std::function<void(JsonValue)>& read);
 
     bool IsNull() const;
@@ -53,6 +54,8 @@ public:
     std::string_view AsString() const;
 
     std::optional<JsonValue> Member(std::string_view name) const;
+    /// The names of an object's members, in the order of the text.
+    std::vector<std::string_view> MemberNames() const;
     std::size_t ElementCount() const;
     JsonValue Element(std::size_t index) const;
 

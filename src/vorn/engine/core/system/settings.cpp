@@ -81,8 +81,9 @@ void Settings::Save(const Contents& contents) const {
     } catch (const std::system_error& failure) {
         std::error_code ignored;
         std::filesystem::remove(draft, ignored);
-        Log::Warning(
-            fmt::format("The settings could not be saved to {}: {}.", file.string(), failure.code().message()));
+        if (std::exchange(saveFailureReported, true)) return;
+        Log::Warning(fmt::format("The settings could not be saved to {}: {}, so {}.", file.string(),
+                                 failure.code().message(), unsavedConsequence));
     }
 }
 

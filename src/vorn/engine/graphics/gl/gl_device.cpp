@@ -82,6 +82,10 @@ void GlDevice::ShowInWindow(const RenderTexture& picture) {
     SDL_GL_SwapWindow(context->NativeWindow());
 }
 
+void GlDevice::SetWindowTitle(const std::string& title) {
+    if (SDL_Window* window = context->NativeWindow()) SDL_SetWindowTitle(window, title.c_str());
+}
+
 void GlDevice::OnPresent() {
     state->resources.DropOrphans();
     for (const Camera* camera : Stage::Current().Cameras()) camera->Render();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "vorn/engine/core/scene/world.h"
 #include "vorn/engine/graphics/gl/gl_context.h"
@@ -26,6 +27,9 @@ public:
     /// Shows the whole of a picture in the window, as large as fits, with black bars where its shape is not the
     /// window's.
     void ShowInWindow(const RenderTexture& picture);
+
+    /// Does nothing without a window.
+    void SetWindowTitle(const std::string& title);
 
 private:
     struct State;

@@ -32,6 +32,10 @@ IceServerUriReading ReadIceServerUri(std::string_view text) {
     IceServerUri uri;
     if (Skip(text, "turn:")) {
         uri.service = IceServerUri::Service::Turn;
+    } else if (text.starts_with("turns:")) {
+        return {.problem = "turns: servers are not supported, only stun: and turn:"};
+    } else if (text.starts_with("stuns:")) {
+        return {.problem = "stuns: servers are not supported, only stun: and turn:"};
     } else if (!Skip(text, "stun:")) {
         return {.problem = "it is not a stun: or turn: URI"};
     }
