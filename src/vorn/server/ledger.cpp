@@ -125,16 +125,16 @@ void Ledger::Queue(Session& readerSession, ByteView bytes, bool ownAnswer) {
     try {
         if (reader.laneBytes == 0 && reader.window.size() - reader.sent < Window) {
             if (reader.window.size() == reader.sent) reader.windowSince = now;
-            Append(reader.window, bytes);
+            Appended(reader, bytes);
         } else {
             Account::Lane* lane = reader.LaneOf(cause->id);
             if (!lane) lane = &reader.lanes.emplace_back(Account::Lane{.sender = cause->id});
-            lane->messages.emplace_back(now, Bytes(bytes.begin(), bytes.end()));
+            lane->messages.push_back({now, BusyFor(reader), Bytes(bytes.begin(), bytes.end())});
             lane->bytes += bytes.size();
             reader.laneBytes += bytes.size();
-            if (lane->bytes >= Share && !lane->flooded) {
+            if (lane->bytes >= Share) {
                 lane->flooded = true;
-                if (!cause->forgotten) {
+                if (!lane->pacer && !cause->forgotten) {
                     lane->pacer = cause;
                     cause->pacedAt.push_back(&reader);
                 }
@@ -163,11 +163,12 @@ void Ledger::Refill(Account& reader) {
         if (reader.nextLane >= reader.lanes.size()) reader.nextLane = 0;
         Account::Lane& lane = reader.lanes[reader.nextLane];
         lane.deficit += Quantum;
-        while (!lane.messages.empty() && lane.messages.front().second.size() <= lane.deficit &&
+        while (!lane.messages.empty() && lane.messages.front().bytes.size() <= lane.deficit &&
                reader.window.size() - reader.sent < Window) {
-            auto& [since, message] = lane.messages.front();
-            if (reader.window.size() == reader.sent) reader.windowSince = since;
-            Append(reader.window, message);
+            const Account::Queued& queued = lane.messages.front();
+            const Bytes& message = queued.bytes;
+            if (reader.window.size() == reader.sent) reader.windowSince = queued.at;
+            Appended(reader, message);
             lane.deficit -= message.size();
             lane.bytes -= message.size();
             reader.laneBytes -= message.size();
@@ -180,6 +181,15 @@ void Ledger::Refill(Account& reader) {
             ++reader.nextLane;
         }
     }
+}
+
+void Ledger::Appended(Account& reader, ByteView bytes) {
+    Append(reader.window, bytes);
+    if (!reader.busySince && reader.window.size() - reader.sent > Window) reader.busySince = now;
+}
+
+Clock::duration Ledger::BusyFor(const Account& reader) const {
+    return reader.busyFor + (reader.busySince ? now - *reader.busySince : Clock::duration());
 }
 
 void Ledger::Unpace(Account& reader, Account::Lane& lane) {
@@ -195,6 +205,9 @@ void Ledger::Written(Session& readerSession, std::size_t count) {
     reader.sent += count;
     reader.written += count;
     totalBacklog -= count;
+    if (reader.busySince && reader.window.size() - reader.sent <= Window) {
+        reader.busyFor += Clock::now() - *std::exchange(reader.busySince, std::nullopt);
+    }
     if (reader.sent < reader.window.size() - reader.sent) return;  // Moving the rest forward only now keeps it linear.
     reader.window.erase(reader.window.begin(), reader.window.begin() + static_cast<std::ptrdiff_t>(reader.sent));
     reader.sent = 0;
@@ -212,6 +225,7 @@ void Ledger::Discard(Session& readerSession) {
     reader.laneBytes = 0;
     reader.window = Bytes();
     reader.sent = 0;
+    reader.busySince.reset();
 }
 
 bool Ledger::KeepsUp(const Account& reader) const {
@@ -226,20 +240,23 @@ void Ledger::UpdateProgress(Account& reader) {
     reader.acked = acked;
 }
 
-/// Of what it should keep up with: neither its own answers, nor what a flooder that it paces has queued.
-std::optional<Clock::time_point> Ledger::OldestOwed(const Account& reader) const {
-    std::optional<Clock::time_point> oldest;
+/// Of what it should keep up with: neither its own answers, nor what a flooder that it paces has queued, nor the time
+/// that it was busy with one long message.
+std::optional<Clock::duration> Ledger::LongestOwed(const Account& reader) const {
+    std::optional<Clock::duration> longest;
+    const Clock::duration busy = BusyFor(reader);
     for (const Account::Lane& lane : reader.lanes) {
         if (lane.sender == reader.id || lane.flooded || lane.messages.empty()) continue;
-        if (!oldest || lane.messages.front().first < *oldest) oldest = lane.messages.front().first;
+        const Account::Queued& head = lane.messages.front();
+        longest = std::max(longest.value_or(Clock::duration()), now - head.at - (busy - head.busyAt));
     }
-    return oldest;
+    return longest;
 }
 
 Clock::time_point Ledger::UnreadSince(const Account& reader) const {
     Clock::time_point since = reader.window.size() > reader.sent ? reader.windowSince : now;
     for (const Account::Lane& lane : reader.lanes) {
-        if (!lane.messages.empty()) since = std::min(since, lane.messages.front().first);
+        if (!lane.messages.empty()) since = std::min(since, lane.messages.front().at);
     }
     return since;
 }
@@ -258,12 +275,15 @@ void Ledger::DropLongestUnread() {
 // As a sender.
 
 bool Ledger::MayRead(Session& senderSession) {
-    Account& account = AccountOf(senderSession);
+    return HeldBy(AccountOf(senderSession)) == nullptr;
+}
+
+Account* Ledger::HeldBy(Account& account) const {
     for (Account* reader : account.pacedAt) {
         const Account::Lane* lane = reader->LaneOf(account.id);
-        if (lane && lane->bytes >= Share && (reader == &account || KeepsUp(*reader))) return false;
+        if (lane && lane->bytes >= Share && (reader == &account || KeepsUp(*reader))) return reader;
     }
-    return true;
+    return nullptr;
 }
 
 void Ledger::Hold(Session& senderSession) {
@@ -272,11 +292,13 @@ void Ledger::Hold(Session& senderSession) {
     account.held = account.heldSinceSweep = true;
     account.heldSince = now = Clock::now();
     held.push_back(senderSession.shared_from_this());
-    if (!std::exchange(account.namedAsHeld, true)) {
-        Log::Info(fmt::format("{}: read no faster than those who read it, since more than {} MiB of what it sent "
-                              "waits at one of them",
-                              senderSession.Name(), Share >> 20));
-    }
+    const Account* reader = HeldBy(account);
+    if (!reader || std::exchange(account.namedAsHeld, true)) return;
+    Log::Info(reader == &account
+                  ? fmt::format("{}: read no faster than it reads its own answers, of which more than {} MiB wait",
+                                senderSession.Name(), Share >> 20)
+                  : fmt::format("{}: read no faster than {} reads it, since more than {} MiB of what it sent waits there",
+                                senderSession.Name(), reader->session.Name(), Share >> 20));
 }
 
 Clock::duration Ledger::HeldFor(const Account& account) const {
@@ -385,11 +407,10 @@ void Ledger::Sweep(Clock::time_point when) {
         } else if (account->Backlog() > 0 && since(account->progressAt) >= limits.slowReader) {
             drops.push_back({&session, fmt::format("it read nothing for {:g} s while {} bytes waited for it",
                                                    Seconds(limits.slowReader), account->Backlog())});
-        } else if (const auto oldest = OldestOwed(*account); oldest && since(*oldest) >= limits.slowReader) {
+        } else if (const auto owed = LongestOwed(*account); owed && *owed >= limits.slowReader) {
             drops.push_back({&session, fmt::format("what it had not read, {} bytes, was {:.1f} s old, past the {:g} s "
                                                    "that a reader may fall behind",
-                                                   account->Backlog(), Seconds(since(*oldest)),
-                                                   Seconds(limits.slowReader))});
+                                                   account->Backlog(), Seconds(*owed), Seconds(limits.slowReader))});
         } else if (account->unfinished > 0 && since(account->grewAt) >= limits.stalledMessage) {
             drops.push_back({&session, fmt::format("its unfinished message, {} bytes so far, had no more for {:g} s",
                                                    account->unfinishedSize, Seconds(limits.stalledMessage))});

@@ -55,10 +55,16 @@ private:
         std::size_t unfinished = 0;
     };
 
+    struct Queued {
+        Clock::time_point at;
+        Clock::duration busyAt;  ///< The reader's `busyFor` then.
+        Bytes bytes;
+    };
+
     /// What waits at this reader on the account of one sender, in the order it sent it.
     struct Lane {
         std::uint64_t sender = 0;
-        std::deque<std::pair<Clock::time_point, Bytes>> messages;  ///< Each with the moment it was queued.
+        std::deque<Queued> messages;
         std::size_t bytes = 0;
         std::size_t deficit = 0;
         Account* pacer = nullptr;  ///< The sender, while its lane is past its share here and it may be held for that.
@@ -87,6 +93,10 @@ private:
     std::uint64_t acked = 0;    ///< Of those, taken by the peer.
     Clock::time_point progressAt;
     std::uint64_t handedInTurn = 0;
+    /// While the window holds more than `Ledger::Window`, as one long message makes it, the reader is busy with that:
+    /// what waits behind it does not grow old meanwhile.
+    std::optional<Clock::time_point> busySince;
+    Clock::duration busyFor{};
 
     // As a sender.
     std::vector<Account*> pacedAt;  ///< The readers where what it sent is past its share.
@@ -190,9 +200,13 @@ private:
     void Refill(Account& reader);
     void Unpace(Account& reader, Account::Lane& lane);
     bool KeepsUp(const Account& reader) const;
+    /// The reader for whose sake a sender is not to be read now, if any.
+    Account* HeldBy(Account& sender) const;
     Clock::duration HeldFor(const Account& account) const;
     void Resume(Account& account);
-    std::optional<Clock::time_point> OldestOwed(const Account& reader) const;
+    std::optional<Clock::duration> LongestOwed(const Account& reader) const;
+    Clock::duration BusyFor(const Account& reader) const;
+    void Appended(Account& reader, ByteView bytes);
     Clock::time_point UnreadSince(const Account& reader) const;
     void DropLongestUnread();
     void UpdateProgress(Account& reader);

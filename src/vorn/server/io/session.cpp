@@ -15,6 +15,9 @@ void Configure(Socket& socket) {
         setsockopt(socket.native_handle(), level, option, &value, sizeof value);
     };
     set(IPPROTO_TCP, TCP_NODELAY, 1);
+    // The kernel keeps little more than what is on its way, so that what waits does so in the ledger's queues, where
+    // each sender has its turn, and not in one line ahead of them.
+    set(IPPROTO_TCP, TCP_NOTSENT_LOWAT, static_cast<int>(Ledger::Window));
     // A peer that has vanished without a word is noticed after two minutes.
     set(SOL_SOCKET, SO_KEEPALIVE, 1);
     set(IPPROTO_TCP, TCP_KEEPIDLE, 60);
