@@ -17,29 +17,14 @@ class RoomService;
 class Session;
 using Clock = std::chrono::steady_clock;
 
-/// How long a connection may go without what it owes, and what one source may hold.
+/// How long a connection may go without what it owes, and what one source may hold: those of `ServerOptions`.
 struct Limits {
-    /// After it was accepted: to finish its WebSocket handshake, and to send a whole message.
-    std::chrono::milliseconds handshake{10'000};
-    std::chrono::milliseconds firstMessage{30'000};
-
-    /// A member that sends nothing for this long is taken out of its room; a connection in no room that sends no
-    /// message for this long is closed.
-    std::chrono::milliseconds silence{30'000};
-
-    /// How old what a reader has not read may grow, and how long it may read nothing while bytes wait for it.
-    std::chrono::milliseconds slowReader{4'000};
-
-    /// How long a message that has begun to come may go without more of it.
-    std::chrono::milliseconds stalledMessage{10'000};
-
-    /// Connections at once from one source; 0 for a sixteenth of the descriptors that the process may open, and at
-    /// least 64.
-    std::size_t connectionsPerSource = 0;
-
-    /// The memory of unfinished messages, on all connections and on those of one source.
-    std::size_t unfinishedBytes = 256 << 20;
-    std::size_t unfinishedBytesPerSource = 64 << 20;
+    std::chrono::milliseconds handshake, firstMessage;  ///< After it was accepted.
+    std::chrono::milliseconds silence;                  ///< Without a message.
+    std::chrono::milliseconds slowReader;               ///< The age of what a reader owes, and a time without progress.
+    std::chrono::milliseconds stalledMessage;           ///< Without new bytes of an unfinished message.
+    std::size_t connectionsPerSource;                   ///< 0 for a share of the descriptors.
+    std::size_t unfinishedBytes, unfinishedBytesPerSource;
 };
 
 /// What one connection holds and owes. Only the ledger reads or changes it.
