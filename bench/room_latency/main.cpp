@@ -7,13 +7,6 @@
 //
 // All traffic stays on loopback. A slow link is a reader with a small receive buffer that reads at a set pace.
 
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -22,7 +15,13 @@
 #include <thread>
 
 #include <CLI/CLI.hpp>
+#include <fcntl.h>
 #include <fmt/core.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "support/child_process.h"
 #include "support/rooms/raw_peer.h"
@@ -103,9 +102,11 @@ public:
         const int one = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         sockaddr_in server{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
-        if (connect(fd, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0) throw std::runtime_error("connect");
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0)
+            throw std::runtime_error("connect");
         fcntl(fd, F_SETFL, O_NONBLOCK);
-        outbox = Testing::Frame({Types::Join, JoinRequest{.uuid = room, .peer = {Guid::New().ToString(), {index + 1U, 1}}}});
+        outbox =
+            Testing::Frame({Types::Join, JoinRequest{.uuid = room, .peer = {Guid::New().ToString(), {index + 1U, 1}}}});
     }
     Member(const Member&) = delete;
     Member& operator=(const Member&) = delete;
@@ -125,7 +126,8 @@ public:
             const bool frozen = kind == Kind::Frozen && lagging;
             const bool reads = kind != Kind::Deaf && !frozen && !(kind == Kind::Stalled && lagging);
             if (kind == Kind::Flood) {
-                while (outbox.size() < (256 << 10)) outbox += Message(FloodFrame, {now.time_since_epoch().count(), Flooder, 0});
+                while (outbox.size() < (256 << 10))
+                    outbox += Message(FloodFrame, {now.time_since_epoch().count(), Flooder, 0});
             } else if (now >= next && !frozen) {
                 const Stamp stamp{now.time_since_epoch().count(), index, tick++};
                 outbox += Message(PoseFrame, stamp) + Message(HandFrame, stamp);
@@ -144,8 +146,9 @@ public:
                 const double allowed = setting.slowBytesPerSecond * std::chrono::duration<double>(now - start).count();
                 most = static_cast<std::size_t>(std::clamp(allowed - readBytes, 0.0, 4096.0));
             }
-            pollfd waiting{.fd = fd, .events = static_cast<short>((reads && most > 0 ? POLLIN : 0) |
-                                                                  (outbox.empty() || frozen ? 0 : POLLOUT))};
+            pollfd waiting{.fd = fd,
+                           .events = static_cast<short>((reads && most > 0 ? POLLIN : 0) |
+                                                        (outbox.empty() || frozen ? 0 : POLLOUT))};
             const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
             poll(&waiting, 1, static_cast<int>(std::clamp<std::int64_t>(wait, 0, most > 0 || !reads ? 5 : 1)));
             if (!reads || most == 0 || !(waiting.revents & (POLLIN | POLLHUP | POLLERR))) continue;
@@ -175,10 +178,12 @@ private:
     void Parse(std::string& unread, Clock::time_point start) {
         const auto now = Clock::now();
         std::size_t at = 0;
-        for (std::uint32_t length = 0; unread.size() - at >= 4 &&
-                                        unread.size() - at - 4 >= (length = ReadNumber<std::uint32_t>(AsBytes(unread), at));
+        for (std::uint32_t length = 0;
+             unread.size() - at >= 4 &&
+             unread.size() - at - 4 >= (length = ReadNumber<std::uint32_t>(AsBytes(unread), at));
              at += 4 + length) {
-            if (length < 10 + StampSize || ReadNumber<Messaging::ComponentId>(AsBytes(unread), at + 12) != Component) continue;
+            if (length < 10 + StampSize || ReadNumber<Messaging::ComponentId>(AsBytes(unread), at + 12) != Component)
+                continue;
             Stamp stamp{};
             std::memcpy(&stamp.sent, unread.data() + at + HeaderSize, 8);
             stamp.sender = static_cast<std::uint8_t>(unread[at + HeaderSize + 8]);
@@ -214,8 +219,8 @@ void Run(const std::string& program, const Case& setting, std::chrono::seconds l
     const std::string room = Guid::New().ToString();
     std::list<Member> members;
     for (int i = 0; i < setting.members; ++i) {
-        members.emplace_back(port, static_cast<std::uint8_t>(i), i == setting.members - 1 ? setting.laggard : Kind::Honest,
-                             setting, room);
+        members.emplace_back(port, static_cast<std::uint8_t>(i),
+                             i == setting.members - 1 ? setting.laggard : Kind::Honest, setting, room);
     }
     if (setting.flood) members.emplace_back(port, Flooder - 1, Kind::Flood, setting, room);
     if (setting.deafToo) members.emplace_back(port, Flooder - 2, Kind::Deaf, setting, room);
@@ -240,7 +245,9 @@ void Run(const std::string& program, const Case& setting, std::chrono::seconds l
     }
     std::ranges::sort(latencies);
     const auto at = [&](double share) {
-        return latencies.empty() ? NAN : latencies[std::min(latencies.size() - 1, static_cast<std::size_t>(share * latencies.size()))];
+        return latencies.empty()
+                   ? NAN
+                   : latencies[std::min(latencies.size() - 1, static_cast<std::size_t>(share * latencies.size()))];
     };
     const std::string output = server.Output();
     fmt::print("{:28}{:>9.2f}{:>9.2f}{:>10.1f}{:>8}  {:22}{:>7}{:>9.1f}\n", setting.name, at(0.5), at(0.99),
@@ -262,11 +269,12 @@ int main(int argc, char** argv) {
     app.add_option("--case", only, "Only the cases whose names contain this");
     CLI11_PARSE(app, argc, argv);
 
-    fmt::print("{:28}{:>9}{:>9}{:>10}{:>8}  {:22}{:>7}{:>9}\n", "others' latency in ms", "p50", "p99", "longest", "lost",
-               "laggard", "drops", "peak MiB");
+    fmt::print("{:28}{:>9}{:>9}{:>10}{:>8}  {:22}{:>7}{:>9}\n", "others' latency in ms", "p50", "p99", "longest",
+               "lost", "laggard", "drops", "peak MiB");
     for (const Vorn::Case& setting : Vorn::Cases) {
         const std::string name = setting.name;
-        if (!only.empty() && std::ranges::none_of(only, [&](const std::string& part) { return name.find(part) != std::string::npos; }))
+        if (!only.empty() &&
+            std::ranges::none_of(only, [&](const std::string& part) { return name.find(part) != std::string::npos; }))
             continue;
         Vorn::Run(server, setting, std::chrono::seconds(seconds));
     }

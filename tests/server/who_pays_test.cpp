@@ -1,23 +1,22 @@
 // Who pays for what at the stand-alone server, shown with members on bare sockets that read at a set pace, or not at
 // all, and time every message that they are sent.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstring>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <list>
 #include <mutex>
 #include <thread>
 
+#include <arpa/inet.h>
 #include <fmt/core.h>
 #include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "support/log_capture.h"
 #include "support/rooms/raw_peer.h"
@@ -136,7 +135,8 @@ public:
         std::vector<double> sorted = latencies[static_cast<std::uint8_t>(tag)];
         if (sorted.empty()) return INFINITY;
         std::ranges::sort(sorted);
-        return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(share * static_cast<double>(sorted.size())))];
+        return sorted[std::min(sorted.size() - 1,
+                               static_cast<std::size_t>(share * static_cast<double>(sorted.size())))];
     }
 
     /// How many of the server's answers hold `text`.
@@ -203,10 +203,11 @@ private:
         while (!stop.stop_requested()) {
             pollfd waiting{.fd = fd, .events = POLLIN};
             if (poll(&waiting, 1, 20) <= 0) continue;
-            const std::size_t most = options.bytesPerSecond > 0
-                                         ? std::clamp<std::size_t>(static_cast<std::size_t>(options.bytesPerSecond / 100),
-                                                                   256, buffer.size())
-                                         : buffer.size();
+            const std::size_t most =
+                options.bytesPerSecond > 0
+                    ? std::clamp<std::size_t>(static_cast<std::size_t>(options.bytesPerSecond / 100), 256,
+                                              buffer.size())
+                    : buffer.size();
             const ssize_t count = recv(fd, buffer.data(), most, MSG_DONTWAIT);
             if (count == 0 || (count < 0 && errno != EAGAIN && errno != EINTR)) {
                 ended = true;
@@ -217,8 +218,9 @@ private:
             Parse(unread);
             total += static_cast<double>(count);
             if (options.bytesPerSecond > 0) {
-                std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
-                                                          std::chrono::duration<double>(total / options.bytesPerSecond)));
+                std::this_thread::sleep_until(start +
+                                              std::chrono::duration_cast<Clock::duration>(
+                                                  std::chrono::duration<double>(total / options.bytesPerSecond)));
             }
         }
     }
@@ -239,7 +241,8 @@ private:
         std::size_t at = 0;
         const std::scoped_lock lock(mutex);
         for (std::uint32_t length = 0;
-             unread.size() - at >= 4 && unread.size() - at - 4 >= (length = ReadNumber<std::uint32_t>(AsBytes(unread), at));
+             unread.size() - at >= 4 &&
+             unread.size() - at - 4 >= (length = ReadNumber<std::uint32_t>(AsBytes(unread), at));
              at += 4 + length) {
             if (length < 10) continue;
             const auto component = ReadNumber<Messaging::ComponentId>(AsBytes(unread), at + 12);
@@ -288,7 +291,8 @@ protected:
     void Settle(Member& sender, std::initializer_list<Member*> readers) {
         const char tag = static_cast<char>('0' + settled++ % 64);
         sender.Send(Stamped(tag, 16));
-        ASSERT_TRUE(WaitUntil([&] { return std::ranges::all_of(readers, [&](Member* m) { return m->Count(tag) > 0; }); }));
+        ASSERT_TRUE(
+            WaitUntil([&] { return std::ranges::all_of(readers, [&](Member* m) { return m->Count(tag) > 0; }); }));
     }
 
     /// Waits until the server has dropped `member`, which it can tell though it reads nothing.
@@ -355,9 +359,9 @@ TEST_P(ARoomNeverWaitsTest, ALaggardIsDroppedWithOneLineAndNobodyWaitsForIt) {
     EXPECT_TRUE(Dropped(behind));
     EXPECT_LT(reader.Latency('m', 1), 1500) << "ms, the longest wait";
     EXPECT_EQ(log.Count(": dropped, since"), 1);
-    EXPECT_EQ(log.Count(" s old, past the 3 s that a reader may fall behind") +
-                  log.Count("it read nothing for 3 s while "),
-              1);
+    EXPECT_EQ(
+        log.Count(" s old, past the 3 s that a reader may fall behind") + log.Count("it read nothing for 3 s while "),
+        1);
 }
 
 TEST_F(WhoPaysTest, AFloodCostsItsSenderOnly) {
@@ -519,7 +523,8 @@ TEST_F(WhoPaysTest, UnfinishedMessagesAreJudgedByTheirRate) {
     };
     Paced(100, 2s, uploadSome);
     std::list<Member> tricklers;
-    for (int i = 0; i < 16; ++i) tricklers.emplace_back(port, Member::Options{}).Send("\0\0\x20\0"s + std::string(50 << 10, 't'));
+    for (int i = 0; i < 16; ++i)
+        tricklers.emplace_back(port, Member::Options{}).Send("\0\0\x20\0"s + std::string(50 << 10, 't'));
     Paced(100, 7s, [&] {
         if (at < upload.size()) uploadSome();
         for (Member& trickler : tricklers) trickler.Send("t");

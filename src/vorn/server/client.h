@@ -20,8 +20,8 @@ public:
     /// For the log: where it connects from.
     const std::string& Name() const { return name; }
 
-    /// Queues whole frames: on the account of the sender whose bytes the rules are taking, if any. Like `Drop`, it never
-    /// calls back into the rules.
+    /// Queues whole frames: on the account of the sender whose bytes the rules are taking, if any. Like `Drop`, it
+    /// never calls back into the rules.
     virtual void Deliver(ByteView frames) = 0;
 
     /// Ends the connection and logs why. The rules hear of it later, through `RoomService::Disconnect`.
@@ -41,7 +41,7 @@ private:
     }
 
     std::string name;
-    std::string source;             ///< Its address, for the allowance of wrong join codes.
+    std::string source;        ///< Its address, for the allowance of wrong join codes.
     Bytes unfinishedFrame;     ///< Its capacity is what counts against the budget of unfinished messages.
     Rooms::ClientState state;  ///< What the room rules know of it.
     std::size_t peerSize = 0;  ///< Of its record, as JSON.

@@ -294,11 +294,12 @@ void Ledger::Hold(Session& senderSession) {
     held.push_back(senderSession.shared_from_this());
     const Account* reader = HeldBy(account);
     if (!reader || std::exchange(account.namedAsHeld, true)) return;
-    Log::Info(reader == &account
-                  ? fmt::format("{}: read no faster than it reads its own answers, of which more than {} MiB wait",
-                                senderSession.Name(), Share >> 20)
-                  : fmt::format("{}: read no faster than {} reads it, since more than {} MiB of what it sent waits there",
-                                senderSession.Name(), reader->session.Name(), Share >> 20));
+    Log::Info(
+        reader == &account
+            ? fmt::format("{}: read no faster than it reads its own answers, of which more than {} MiB wait",
+                          senderSession.Name(), Share >> 20)
+            : fmt::format("{}: read no faster than {} reads it, since more than {} MiB of what it sent waits there",
+                          senderSession.Name(), reader->session.Name(), Share >> 20));
 }
 
 Clock::duration Ledger::HeldFor(const Account& account) const {
@@ -351,9 +352,10 @@ void Ledger::Taken(Session& senderSession, std::size_t size, std::size_t capacit
     }
     // Once it has gone itself, its source holds no more than before it sent these bytes.
     const auto* of = account.source;
-    while (!account.forgotten && of->second.unfinished > limits.unfinishedBytesPerSource &&
-           DropSlowestMessage([of](const Account& other) { return other.source == of; },
-                              fmt::format("those of its source passed {} MiB", limits.unfinishedBytesPerSource >> 20))) {
+    while (
+        !account.forgotten && of->second.unfinished > limits.unfinishedBytesPerSource &&
+        DropSlowestMessage([of](const Account& other) { return other.source == of; },
+                           fmt::format("those of its source passed {} MiB", limits.unfinishedBytesPerSource >> 20))) {
     }
 }
 
@@ -370,9 +372,10 @@ bool Ledger::DropSlowestMessage(Among among, std::string_view budget) {
             slowest = account;
     }
     if (!slowest) return false;
-    slowest->session.Drop(fmt::format("its unfinished message, {} bytes so far, had grown least for its time, {:.0f} "
-                                      "bytes a second, when {}",
-                                      slowest->unfinishedSize, rate(*slowest), budget));
+    slowest->session.Drop(
+        fmt::format("its unfinished message, {} bytes so far, had grown least for its time, {:.0f} "
+                    "bytes a second, when {}",
+                    slowest->unfinishedSize, rate(*slowest), budget));
     return true;
 }
 

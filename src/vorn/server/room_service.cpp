@@ -277,7 +277,8 @@ void RoomService::Dismiss(Client& client, std::string_view how) {
 void RoomService::UpdatePeer(Client& client, PeerInfo record) {
     if (client.room && !Rooms::MayClaim(client.state, record)) return Refuse(client, Rooms::NotItsOwnRefusal);
     if (client.room && !HasSpace(*client.room, client, record)) {
-        return Refuse(client, fmt::format("a record that would take its room's above {} MiB", MostPeerBytesInRoom >> 20),
+        return Refuse(client,
+                      fmt::format("a record that would take its room's above {} MiB", MostPeerBytesInRoom >> 20),
                       Offence::None);
     }
     if (!FitsRecords(client.peerSize, ToJson(record).size())) {
