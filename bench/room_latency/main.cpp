@@ -112,6 +112,13 @@ public:
     Member& operator=(const Member&) = delete;
     ~Member() { close(fd); }
 
+    std::uint16_t LocalPort() const {
+        sockaddr_in local{};
+        socklen_t size = sizeof local;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size);
+        return ntohs(local.sin_port);
+    }
+
     void Run(Clock::time_point start, Clock::time_point end, Clock::time_point laggingFrom) {
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1 / Hz));
         auto next = start;
@@ -238,8 +245,12 @@ void Run(const std::string& program, const Case& setting, std::chrono::seconds l
             latencies.insert(latencies.end(), member.latencies.begin(), member.latencies.end());
             lost += member.lost;
         } else if (member.kind != Kind::Flood) {
+            // One that reads nothing cannot tell that it was dropped; the server's line can.
+            const bool named =
+                Testing::CountOf(server.Output(), fmt::format(":{}: dropped, since", member.LocalPort())) > 0;
             laggard = member.dropped ? fmt::format("dropped at {:.1f} s",
                                                    std::chrono::duration<double>(member.droppedAt - start).count())
+                      : named        ? "dropped"
                                      : "stayed";
         }
     }

@@ -337,7 +337,9 @@ void Ledger::Arrived(Session& senderSession) {
 void Ledger::Taken(Session& senderSession, std::size_t size, std::size_t capacity) {
     Account& account = AccountOf(senderSession);
     if (size != account.unfinishedSize) account.grewAt = now;
-    if (size > 0 && (account.unfinishedSize == 0 || size < account.unfinishedSize)) {
+    const std::uint64_t messages = senderSession.MessageCount();
+    const bool finishedOne = std::exchange(account.messagesAtTaken, messages) != messages;
+    if (size > 0 && (account.unfinishedSize == 0 || size < account.unfinishedSize || finishedOne)) {
         account.messageSince = now;  // A message has begun.
         account.heldBeforeMessage = HeldFor(account);
     }

@@ -100,6 +100,7 @@ private:
     // Its unfinished message: the memory that it takes, how much of it has come, and since when.
     std::size_t unfinished = 0;
     std::size_t unfinishedSize = 0;
+    std::uint64_t messagesAtTaken = 0;
     Clock::time_point messageSince;
     Clock::duration heldBeforeMessage{};
     Clock::time_point grewAt;
