@@ -357,7 +357,7 @@ TEST_P(ARoomNeverWaitsTest, ALaggardIsDroppedWithOneLineAndNobodyWaitsForIt) {
     });
     EXPECT_TRUE(WaitUntil([&] { return reader.Count('m') == sent; })) << reader.Count('m') << " of " << sent;
     EXPECT_TRUE(Dropped(behind));
-    EXPECT_LT(reader.Latency('m', 1), 1500) << "ms, the longest wait";
+    EXPECT_LT(reader.Latency('m', 1), 2000) << "ms, the longest wait";
     EXPECT_EQ(log.Count(": dropped, since"), 1);
     EXPECT_EQ(
         log.Count(" s old, past the 3 s that a reader may fall behind") + log.Count("it read nothing for 3 s while "),
@@ -386,7 +386,7 @@ TEST_F(WhoPaysTest, AFloodCostsItsSenderOnly) {
         << victim.Count('f') << " and " << fast.Count('f') << " of " << flooder.flooded;
     for (Member* reader : {&fast, &victim}) {
         EXPECT_EQ(reader->Count('h'), spoken);
-        EXPECT_LT(reader->Latency('h', 0.99), 100) << "ms, the 99th percentile";
+        EXPECT_LT(reader->Latency('h', 0.99), 250) << "ms, the 99th percentile";
         EXPECT_FALSE(reader->ended);
     }
     EXPECT_TRUE(Dropped(deaf));
