@@ -572,6 +572,7 @@ TEST_F(StandaloneServerTest, SwollenPeersAreBoundedTogetherAndKeepNobodyOut) {
     std::list<RawPeer> rogues;
     for (int i = 0; i < 5; ++i) {
         RawPeer& rogue = rogues.emplace_back(TcpAddress());
+        rogue.Take(Types::SetRoom);  // From now on it reads the others' records, as a member must.
         rogue.Join(host.Room());
         rogue.record.properties.Set("fat", std::string(1'048'300, 'x'));  // Four leave some 400 bytes.
         rogue.Request({Types::UpdatePeer, rogue.record});
