@@ -272,6 +272,13 @@ private:
 
 class WhoPaysTest : public testing::Test {
 protected:
+    ~WhoPaysTest() override {
+        if (!HasFailure()) return;
+        for (const Log::Level level : {Log::Level::Information, Log::Level::Warning}) {
+            for (const std::string& entry : log.Take(level)) std::fprintf(stderr, "%s\n", entry.c_str());
+        }
+    }
+
     void Start(Server::ServerOptions options) {
         options.tcp = {"127.0.0.1:0"};
         options.webSocket = {"127.0.0.1:0"};
@@ -287,12 +294,15 @@ protected:
         return member;
     }
 
-    /// Waits until each of `readers` has had the message that `sender` sends now.
+    /// Waits until each of `readers` has had a message that `sender` sends now, and again until they all have: the
+    /// members' joins may come in any order.
     void Settle(Member& sender, std::initializer_list<Member*> readers) {
-        const char tag = static_cast<char>('0' + settled++ % 64);
-        sender.Send(Stamped(tag, 16));
-        ASSERT_TRUE(
-            WaitUntil([&] { return std::ranges::all_of(readers, [&](Member* m) { return m->Count(tag) > 0; }); }));
+        const char tag = static_cast<char>('0' + settled++ % 10);
+        ASSERT_TRUE(WaitUntil([&] {
+            sender.Send(Stamped(tag, 16));
+            std::this_thread::sleep_for(10ms);
+            return std::ranges::all_of(readers, [&](Member* member) { return member->Count(tag) > 0; });
+        }));
     }
 
     /// Waits until the server has dropped `member`, which it can tell though it reads nothing.
