@@ -105,6 +105,7 @@ void Session::Close() {
     if (!std::exchange(open, false)) return;
     if (table.ledger.HasPending(*this)) WriteSome();
     table.ledger.Forget(*this);
+    pendingRead = nullptr;  // It holds the session, which would never go.
     error_code ignored;
     socket.close(ignored);
     table.closed.push_back(this);
