@@ -464,6 +464,32 @@ TEST_F(WhoPaysTest, AConnectionPaysForItsOwnAnswers) {
     EXPECT_EQ(log.Count(": dropped, since"), 1);
 }
 
+TEST_F(WhoPaysTest, PastTheBudgetOfAllBacklogsTheLongestUnreadGoAndNotOneJustHandedItsAnswer) {
+    Start({.budgets = {.backlogBytes = 6 << 20}});
+    Member& keeper = AddMember();
+    ASSERT_TRUE(WaitUntil([&] { return keeper.Answers("SetRoom") == 1; }));
+    keeper.Send(Frame({Types::SetBlob, Blob{room, "small", std::string(1 << 20, 's')}}));
+    keeper.Send(Frame({Types::SetBlob, Blob{room, "large", std::string(4 << 20, 'l')}}));
+
+    // Eight strangers each ask for the small blob and read nothing, one after another: what waits for them passes the
+    // budget, and the first to ask goes first.
+    std::list<Member> hoarders;
+    for (int i = 0; i < 8; ++i) {
+        hoarders.emplace_back(port, Member::Options{.receiveBuffer = 4096, .reads = false})
+            .Send(Frame({Types::GetBlob, Blob{room, "small"}}));
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return log.Count("its bytes had gone unread longest") >= 1; }));
+
+    // A member who reads is handed the large blob at once: those who have not read theirs for longest make way.
+    Member& reader = AddMember();
+    reader.Send(Frame({Types::GetBlob, Blob{room, "large"}}));
+    EXPECT_TRUE(WaitUntil([&] { return reader.Answers("large") == 1 || reader.ended; }));
+    EXPECT_FALSE(reader.ended);
+    EXPECT_GE(log.Count("its bytes had gone unread longest"), 4);
+    EXPECT_EQ(log.Count(fmt::format(":{}: dropped", hoarders.front().LocalPort())), 1);
+}
+
 TEST_F(WhoPaysTest, BroadcastsArePaidLikeRelays) {
     Start({});
     Member& reader = AddMember({.receiveBuffer = 64 << 10, .bytesPerSecond = 2e6});

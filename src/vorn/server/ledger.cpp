@@ -144,7 +144,9 @@ void Ledger::Queue(Session& readerSession, ByteView bytes, bool ownAnswer) {
         return readerSession.Drop("there was no memory for what it is sent");
     }
     reader.handedInTurn = turn;
-    if ((totalBacklog += bytes.size()) > LongestTotalBacklog) DropLongestUnread();
+    totalBacklog += bytes.size();
+    while (totalBacklog > limits.backlogBytes && DropLongestUnread()) {
+    }
 }
 
 bool Ledger::HasPending(const Session& reader) const {
@@ -261,15 +263,16 @@ Clock::time_point Ledger::UnreadSince(const Account& reader) const {
     return since;
 }
 
-void Ledger::DropLongestUnread() {
+bool Ledger::DropLongestUnread() {
     Account* longest = nullptr;
     for (Account* account : accounts) {
         if (account->handedInTurn == turn || account->Backlog() == 0) continue;
         if (!longest || UnreadSince(*account) < UnreadSince(*longest)) longest = account;
     }
-    if (!longest) return;  // All were handed their bytes in this turn, which ends with them written.
+    if (!longest) return false;  // All were handed their bytes in this turn, which ends with them written.
     longest->session.Drop(fmt::format("its bytes had gone unread longest, {:.1f} s, when all that waited passed {} MiB",
-                                      Seconds(now - UnreadSince(*longest)), LongestTotalBacklog >> 20));
+                                      Seconds(now - UnreadSince(*longest)), limits.backlogBytes >> 20));
+    return true;
 }
 
 // As a sender.

@@ -25,6 +25,7 @@ struct Limits {
     std::chrono::milliseconds stalledMessage;           ///< Without new bytes of an unfinished message.
     std::size_t connectionsPerSource;                   ///< 0 for a share of the descriptors.
     std::size_t unfinishedBytes, unfinishedBytesPerSource;
+    std::size_t backlogBytes;  ///< Of all readers together.
 };
 
 /// What one connection holds and owes. Only the ledger reads or changes it.
@@ -119,7 +120,7 @@ private:
 ///   a flood costs its sender, and whom the server holds follows from the sender's own bytes.
 /// - A reader goes when what it has not read of what it should keep up with (not its own answers, nor a flood that
 ///   is held for its sake) is older than `Limits::slowReader`, when it has read nothing for that long while bytes
-///   wait, or when more than `LongestBacklog` waits for it. At `LongestTotalBacklog` for all, the one whose bytes have
+///   wait, or when more than `LongestBacklog` waits for it. At `Limits::backlogBytes` for all, the one whose bytes have
 ///   gone unread longest goes.
 /// - Time held is neither silence nor a stalled message, and being held shields from no other rule.
 /// - Each source may hold `Limits::connectionsPerSource` connections and `Limits::unfinishedBytesPerSource` of
@@ -131,7 +132,6 @@ public:
     static constexpr std::size_t Quantum = 16 << 10;
     static constexpr std::size_t Share = 1 << 20;
     static constexpr std::size_t LongestBacklog = 32 << 20;
-    static constexpr std::size_t LongestTotalBacklog = 1 << 30;
     /// A message is judged by its rate over at least this, so that one that has just begun is not taken for fast.
     static constexpr Clock::duration ShortestJudged = std::chrono::seconds(1);
 
@@ -194,7 +194,8 @@ private:
     Clock::duration BusyFor(const Account& reader) const;
     void Appended(Account& reader, ByteView bytes);
     Clock::time_point UnreadSince(const Account& reader) const;
-    void DropLongestUnread();
+    /// Tells whether there was one to drop.
+    bool DropLongestUnread();
     void UpdateProgress(Account& reader);
     /// Drops the unfinished message, of those that `among` picks, that has grown least for its time, if there is one.
     template <class Among>

@@ -15,6 +15,11 @@ struct Budgets {
     std::size_t unfinishedBytes = 256 << 20;
     std::size_t unfinishedBytesPerSource = 64 << 20;
 
+    /// What waits to be read by all readers together. Past it, the reader whose bytes have gone unread longest is
+    /// dropped, never one handed bytes in that turn: many connections that never read would otherwise multiply one
+    /// sender's bytes without bound.
+    std::size_t backlogBytes = 1 << 30;
+
     /// The blobs of all rooms. A blob that would pass it is refused.
     std::size_t blobBytes = 512 << 20;
 

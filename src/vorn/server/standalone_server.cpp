@@ -92,7 +92,8 @@ public:
                              .stalledMessage = options.stalledMessageLimit,
                              .connectionsPerSource = options.connectionsPerSource,
                              .unfinishedBytes = options.budgets.unfinishedBytes,
-                             .unfinishedBytesPerSource = options.budgets.unfinishedBytesPerSource}) {
+                             .unfinishedBytesPerSource = options.budgets.unfinishedBytesPerSource,
+                             .backlogBytes = options.budgets.backlogBytes}) {
         for (const auto& address : options.tcp) Listen(address, ConnectionType::tcp_client);
         for (const auto& address : options.webSocket) Listen(address, ConnectionType::websocket);
         Sweep();
