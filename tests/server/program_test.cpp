@@ -239,7 +239,7 @@ TEST_F(ServerProgramTest, AnnouncedLengthsTakeNoMemoryAndRunningOutCostsOnlyTheC
 }
 #endif
 
-TEST_F(ServerProgramTest, RunningOutOfDescriptorsNeitherEndsNorSpinsIt) {
+TEST_F(ServerProgramTest, WhenDescriptorsRunShortTheConnectionsIdleLongestInNoRoomMakeWay) {
     Launch({}, "ulimit -n 32");
     RoomClient& early = AddClient();
     CreateRoom(early);
@@ -250,20 +250,19 @@ TEST_F(ServerProgramTest, RunningOutOfDescriptorsNeitherEndsNorSpinsIt) {
     passerBy.Object().DestroyNow();
     ASSERT_TRUE(StepUntil([&] { return early.Peers().empty(); }));
 
-    // A crowd of more than the descriptors allow: the server says so, uses next to no time while it waits, and still
-    // answers its peer.
+    // A crowd of more than the descriptors allow, which says nothing and joins no room: the oldest of them make way for
+    // the newest, the server says so in one line a sweep, uses next to no time once they have come, and a newcomer
+    // gets in while the crowd is still there. The member in a room never goes.
     std::list<RawPeer> crowd;
     for (int i = 0; i < 40; ++i) crowd.emplace_back(address);
-    program->AwaitLine("Cannot accept more peers");
+    program->AwaitLine("Descriptors ran short: closed the connections idle longest in no room: ");
+    Settle({&early});
 
     const auto before = ProcessUsage::Of(program->Id()).processorTime;
     std::this_thread::sleep_for(500ms);
     EXPECT_LT(ProcessUsage::Of(program->Id()).processorTime - before, 100ms);
-    Settle({&early});
-
-    // Once the crowd has gone, a newcomer gets in.
-    crowd.clear();
     Join(AddClient(), early);
+    EXPECT_TRUE(early.JoinedRoom());
 }
 
 }  // namespace

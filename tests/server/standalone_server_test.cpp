@@ -302,8 +302,8 @@ TEST_F(StandaloneServerTest, PastTheBudgetOfAllUnfinishedMessagesTheStalledGoAnd
                        std::string(60 << 10, 's'));
         Await(stranger, Types::PingAnswer);
     }
-    // A member's message of 800 KiB, coming as fast as the server reads it, passes the budget: the first five strangers
-    // make way for it, the longest stalled first.
+    // A member's message of 800 KiB, coming as fast as the server reads it, passes the budget: five strangers, whose
+    // messages have grown least for their time, make way for it.
     RawPeer member(TcpAddress());
     member.Join(host.Room());
     Witness(member, host);
@@ -311,7 +311,8 @@ TEST_F(StandaloneServerTest, PastTheBudgetOfAllUnfinishedMessagesTheStalledGoAnd
     member.Write(Frame(Postbox::UsualId, PostboxOf(host).context.componentId, payload));
     ASSERT_TRUE(StepUntil([&] { return !PostboxOf(host).received.empty(); }));
     EXPECT_TRUE(PostboxOf(host).received.front() == payload);
-    EXPECT_EQ(log.Count("had waited longest for more when all together passed 1 MiB"), 5);
+    EXPECT_EQ(log.Count("had grown least for its time, "), 5);
+    EXPECT_EQ(log.Count("when all together passed 1 MiB"), 5);
     EXPECT_EQ(log.Count("dropped, since"), 5);
 }
 
@@ -436,8 +437,8 @@ TEST_F(StandaloneServerTest, AReaderThatReadsNothingIsDroppedAndNobodyElseLosesA
     deaf.Join(sender.Room());
     ASSERT_TRUE(StepUntil([&] { return reader.Peers().size() == 2; }));
 
-    // The deaf peer reads nothing. The sender's megabytes pile up before it, and then wait, until it is dropped; the
-    // reader has each of them.
+    // The deaf peer reads nothing. The sender's megabytes pile up before it until it is dropped; the reader has each of
+    // them.
     const std::string megabyte(1 << 20, 'x');
     int sent = 0;
     for (; reader.Peers().size() == 2 && sent < 100; ++sent) {
@@ -445,32 +446,7 @@ TEST_F(StandaloneServerTest, AReaderThatReadsNothingIsDroppedAndNobodyElseLosesA
         ASSERT_TRUE(StepUntil([&] { return std::erase(PostboxOf(reader).received, megabyte) == 1; }));
     }
     EXPECT_LT(sent, 100);
-    EXPECT_EQ(log.Count("held back, since its messages put "), 1) << "the sender, once";
-    EXPECT_EQ(log.Count("4 MiB behind and read less than 1 MiB in 0.5 s"), 1);
     EXPECT_EQ(log.Count("dropped, since"), 1);
-}
-
-TEST_F(StandaloneServerTest, AnswersThatAMemberLeavesUnreadHoldNobodyElseBack) {
-    StartServer({.slowReaderLimit = 500ms});
-    RoomClient &sender = AddClient(), &reader = AddClient();
-    Gather({&sender, &reader});
-    // A member keeps a blob and asks for it ten times, reading nothing: 20 MiB of its own answers wait before it.
-    RawPeer greedy(TcpAddress());
-    greedy.Join(sender.Room());
-    ASSERT_TRUE(StepUntil([&] { return reader.Peers().size() == 2; }));
-    const std::string room = sender.Room().UUID();
-    greedy.Request({Types::SetBlob, Blob{room, "big", std::string(2 << 20, 'x')}});
-    for (int i = 0; i < 10; ++i) greedy.Request({Types::GetBlob, Blob{room, "big"}});
-
-    // The others go on speaking, and nobody waits for it.
-    for (int i = 0; i < 20; ++i) {
-        const std::string word = fmt::format("word {}", i);
-        PostboxOf(sender).context.Send(word);
-        ASSERT_TRUE(StepUntil([&] { return std::erase(PostboxOf(reader).received, word) == 1; }));
-    }
-    Settle({&sender, &reader});
-    EXPECT_EQ(log.Count("MiB behind and read less"), 0);
-    EXPECT_EQ(log.Count("held back"), 0);
 }
 
 /// A member that reads at an ordinary rate, at most 64 KiB every `pause`, and counts the messages it is sent by their
@@ -567,9 +543,9 @@ TEST_P(FloodTest, AFloodSlowsItsSenderAndCostsTheRoomNoMemberAndNoMessage) {
     EXPECT_FALSE(reader.dropped);
     EXPECT_EQ(log.Count("dropped, since"), 0);
     EXPECT_TRUE(StepUntil([&] { return PostboxOf(host).received.size() == Flood; }));
-    // A sender is named once however often it was held back: the flooder, and the host if a word of its ever tipped
-    // the reader over. Where the server relays no faster than the reader reads, as under a sanitizer, none is.
-    EXPECT_LE(log.Count("held back, since its messages put "), 2);
+    // Only the flooder is held, and named once however often: the host's words never pile up. Where the server relays
+    // no faster than the reader reads, as under a sanitizer, none is.
+    EXPECT_LE(log.Count(": read no faster than"), 1);
 }
 
 TEST_F(StandaloneServerTest, SwollenRoomsCannotCrowdOthersOutOfTheListing) {
@@ -596,6 +572,7 @@ TEST_F(StandaloneServerTest, SwollenPeersAreBoundedTogetherAndKeepNobodyOut) {
     std::list<RawPeer> rogues;
     for (int i = 0; i < 5; ++i) {
         RawPeer& rogue = rogues.emplace_back(TcpAddress());
+        rogue.Take(Types::SetRoom);  // From now on it reads the others' records, as a member must.
         rogue.Join(host.Room());
         rogue.record.properties.Set("fat", std::string(1'048'300, 'x'));  // Four leave some 400 bytes.
         rogue.Request({Types::UpdatePeer, rogue.record});

@@ -20,15 +20,13 @@ public:
     /// For the log: where it connects from.
     const std::string& Name() const { return name; }
 
-    /// Queues whole frames. Like `Drop`, it never calls back into the rules.
+    /// Queues whole frames: on the account of the sender whose bytes the rules are taking, if any. Like `Drop`, it
+    /// never calls back into the rules.
     virtual void Deliver(ByteView frames) = 0;
 
     /// Ends the connection and logs why. The rules hear of it later, through `RoomService::Disconnect`.
     virtual void Drop(std::string_view reason) = 0;
     virtual bool IsOpen() const = 0;
-    /// Whether the server reads nothing from it for now, for the sake of its room's readers: it makes no progress then
-    /// through no fault of its own.
-    virtual bool IsHeld() const { return false; }
 
     /// How many whole messages have come from it. A frame too short for an address, the empty one among them, is none.
     std::uint64_t MessageCount() const { return messages; }
@@ -43,17 +41,12 @@ private:
     }
 
     std::string name;
-    std::string source;             ///< Its address, for the allowance of wrong join codes.
-    Bytes unfinishedFrame;          ///< Its capacity is what counts against the budget of unfinished messages.
-    std::uint64_t lastArrival = 0;  ///< When bytes last came, as a count of all arrivals at the server.
-    std::uint64_t arrivalAtSweep = 0;
-    std::chrono::steady_clock::time_point progressAt;  ///< Of its unfinished message, as the sweeps see it.
-    Rooms::ClientState state;                          ///< What the room rules know of it.
-    std::size_t peerSize = 0;                          ///< Of its record, as JSON.
+    std::string source;        ///< Its address, for the allowance of wrong join codes.
+    Bytes unfinishedFrame;     ///< Its capacity is what counts against the budget of unfinished messages.
+    Rooms::ClientState state;  ///< What the room rules know of it.
+    std::size_t peerSize = 0;  ///< Of its record, as JSON.
     Room* room = nullptr;
-    bool heardSinceSweep = false;
     std::uint64_t messages = 0;
-    std::chrono::steady_clock::time_point lastHeard;
     std::chrono::steady_clock::time_point refusalsSince;
     int recentRefusals = 0;  ///< Since `refusalsSince`.
 };

@@ -69,13 +69,9 @@ std::size_t FrameSpace(ByteView start, std::size_t needed, std::size_t held) {
 RoomService::RoomService(std::string iceServers, Budgets budgets)
     : rooms(std::move(iceServers), budgets.blobBytes),
       sessionId(Guid::New().ToString()),
-      mostRecordBytes(budgets.recordBytes),
-      mostUnfinishedBytes(budgets.unfinishedBytes) {}
+      mostRecordBytes(budgets.recordBytes) {}
 
 void RoomService::Receive(Client& client, ByteView bytes) {
-    client.heardSinceSweep = true;
-    client.lastArrival = ++arrivals;
-    const std::size_t before = client.unfinishedFrame.capacity();
     try {
         KeepUnfinished(client, bytes);
     } catch (const std::bad_alloc&) {
@@ -83,7 +79,6 @@ void RoomService::Receive(Client& client, ByteView bytes) {
         client.unfinishedFrame = Bytes();
         client.Drop("there was no memory for the rest of its message");
     }
-    CountUnfinished(client, before);
 }
 
 void RoomService::KeepUnfinished(Client& client, ByteView bytes) {
@@ -132,27 +127,8 @@ std::size_t RoomService::ReceiveFrames(Client& client, ByteView stream) {
     return at;
 }
 
-void RoomService::CountUnfinished(Client& client, std::size_t before) {
-    const std::size_t after = client.unfinishedFrame.capacity();
-    unfinishedBytes = unfinishedBytes - before + after;
-    if (before == 0 && after > 0) unfinished.push_back(&client);
-    if (before > 0 && after == 0) std::erase(unfinished, &client);
-    while (unfinishedBytes > mostUnfinishedBytes) {
-        // One that is held back waits through no fault of its own, so it goes last.
-        Client& stalled = **std::ranges::min_element(
-            unfinished, {}, [](const Client* holder) { return std::pair(holder->IsHeld(), holder->lastArrival); });
-        const std::size_t held = stalled.unfinishedFrame.size();
-        ForgetUnfinished(stalled);
-        stalled.Drop(fmt::format(
-            "its unfinished message, {} bytes so far, had waited longest for more when all together passed {} MiB",
-            held, mostUnfinishedBytes >> 20));
-    }
-}
-
 void RoomService::ForgetUnfinished(Client& client) {
-    unfinishedBytes -= client.unfinishedFrame.capacity();
     client.unfinishedFrame = Bytes();
-    std::erase(unfinished, &client);
 }
 
 std::span<Client* const> RoomService::MembersOf(const Client& client) {
@@ -171,32 +147,6 @@ void RoomService::Disconnect(Client& client) {
     ForgetUnfinished(client);
     Leave(client, "was disconnected from");
     recordBytes -= std::exchange(client.peerSize, 0);
-}
-
-void RoomService::SweepSilent(std::chrono::steady_clock::time_point now, std::chrono::nanoseconds limit) {
-    std::vector<Client*> silent;
-    rooms.ForEach([&](const Room& room) {
-        for (Client* member : room.members) {
-            if (std::exchange(member->heardSinceSweep, false)) member->lastHeard = now;
-            if (now - member->lastHeard >= limit) silent.push_back(member);
-        }
-    });
-    for (Client* client : silent) Dismiss(*client, "fell silent in");
-}
-
-void RoomService::SweepStalled(std::chrono::steady_clock::time_point now, std::chrono::nanoseconds limit) {
-    std::vector<Client*> stalled;
-    for (Client* holder : unfinished) {
-        const bool arrived = std::exchange(holder->arrivalAtSweep, holder->lastArrival) != holder->lastArrival;
-        if (arrived || holder->IsHeld()) holder->progressAt = now;
-        if (now - holder->progressAt >= limit) stalled.push_back(holder);
-    }
-    for (Client* client : stalled) {
-        const std::size_t held = client->unfinishedFrame.size();
-        ForgetUnfinished(*client);
-        client->Drop(fmt::format("its unfinished message, {} bytes so far, had no more for {:g} s", held,
-                                 std::chrono::duration<double>(limit).count()));
-    }
 }
 
 void RoomService::HandleRequest(Client& client, ByteView payload) {
@@ -246,16 +196,16 @@ void RoomService::Join(Client& client, const JoinRequest& request) {
             return Enter(client, created, request.peer);
         }
         Remove(created);
-        return Reject(client, request, std::string(NoSpaceForRecords));
+        return Reject(client, request, std::string(NoSpaceForRecords), Offence::None);
     }
 
     if (const auto clash = Rooms::ClashOf(request.peer, client.state, room->members, &Client::state);
         clash != Rooms::Clash::None) {
         Reject(client, request, std::string(Rooms::ReasonOf(clash)));
     } else if (!HasSpace(*room, client, request.peer)) {
-        Reject(client, request, "The room has no space for a peer record that large.");
+        Reject(client, request, "The room has no space for a peer record that large.", Offence::None);
     } else if (!FitsRecords(client.peerSize, peerSize)) {
-        Reject(client, request, std::string(NoSpaceForRecords));
+        Reject(client, request, std::string(NoSpaceForRecords), Offence::None);
     } else if (room != client.room) {
         Enter(client, *room, request.peer);
     } else {
@@ -328,10 +278,12 @@ void RoomService::UpdatePeer(Client& client, PeerInfo record) {
     if (client.room && !Rooms::MayClaim(client.state, record)) return Refuse(client, Rooms::NotItsOwnRefusal);
     if (client.room && !HasSpace(*client.room, client, record)) {
         return Refuse(client,
-                      fmt::format("a record that would take its room's above {} MiB", MostPeerBytesInRoom >> 20));
+                      fmt::format("a record that would take its room's above {} MiB", MostPeerBytesInRoom >> 20),
+                      Offence::None);
     }
     if (!FitsRecords(client.peerSize, ToJson(record).size())) {
-        return Refuse(client, fmt::format("a peer record that would take {}", RecordsBudget(mostRecordBytes)));
+        return Refuse(client, fmt::format("a peer record that would take {}", RecordsBudget(mostRecordBytes)),
+                      Offence::None);
     }
     SetPeer(client, std::move(record));
     if (client.room) Send(client.room->members, {Types::UpdatePeer, client.state.peer});
@@ -348,7 +300,7 @@ void RoomService::UpdateRoom(Client& client, RoomInfo record) {
         room.info.name = std::move(name);
         room.info.properties = std::move(properties);
         room.infoSize = before;
-        Refuse(client, fmt::format("a room record that would take {}", RecordsBudget(mostRecordBytes)));
+        Refuse(client, fmt::format("a room record that would take {}", RecordsBudget(mostRecordBytes)), Offence::None);
         return Send(client, {Types::UpdateRoom, room.info});  // Its view of the room is as it was.
     }
     recordBytes = recordBytes - before + room.infoSize;
@@ -380,7 +332,7 @@ void RoomService::SetBlob(Client& client, const Blob& blob) {
     if (!client.room || client.room->info.uuid != blob.room) {
         Refuse(client, "a blob for a room that it is not in");
     } else if (const auto limit = rooms.KeepBlob(*client.room, blob.uuid, FrameOf({Types::Blob, blob}))) {
-        Refuse(client, "a blob that would take the blobs of " + *limit);
+        Refuse(client, "a blob that would take the blobs of " + *limit, Offence::None);
     }
 }
 
@@ -400,7 +352,7 @@ void RoomService::Remove(Room& room) {
     rooms.Remove(room);
 }
 
-void RoomService::Refuse(Client& client, std::string_view what) {
+void RoomService::Refuse(Client& client, std::string_view what, Offence offence) {
     if (Rooms::CountRefusal(client.state)) {
         const std::uint64_t count = client.state.refusals;
         Log::Warning(count <= Rooms::RefusalsLoggedEach
@@ -409,6 +361,7 @@ void RoomService::Refuse(Client& client, std::string_view what) {
                                        "power of two are logged",
                                        client.Name(), what, count, Rooms::RefusalsLoggedEach));
     }
+    if (offence == Offence::None) return;
     const auto now = std::chrono::steady_clock::now();
     if (now - client.refusalsSince >= RefusalWindow) {
         client.refusalsSince = now;
@@ -419,8 +372,8 @@ void RoomService::Refuse(Client& client, std::string_view what) {
     }
 }
 
-void RoomService::Reject(Client& client, const JoinRequest& request, std::string reason) {
-    Refuse(client, "a join: " + reason);
+void RoomService::Reject(Client& client, const JoinRequest& request, std::string reason, Offence offence) {
+    Refuse(client, "a join: " + reason, offence);
     SendTo(client, request.peer.networkId, {Types::Rejected, RejectedArgs{std::move(reason), request}});
 }
 

@@ -9,10 +9,16 @@ namespace Vorn::Server {
 
 /// What all peers together may make the server hold.
 struct Budgets {
-    /// The memory of the messages that have begun to come and are not whole yet, on all connections. Past it, the
-    /// connection that has waited longest for the next bytes of its message is dropped: one whose message keeps coming
-    /// goes last.
+    /// The memory of the messages that have begun to come and are not whole yet, on all connections, and on those of
+    /// one source. Past either, the connection of those whose message has grown least for its time is dropped: one
+    /// whose message keeps coming goes last.
     std::size_t unfinishedBytes = 256 << 20;
+    std::size_t unfinishedBytesPerSource = 64 << 20;
+
+    /// What waits to be read by all readers together. Past it, the reader whose bytes have gone unread longest is
+    /// dropped, never one handed bytes in that turn: many connections that never read would otherwise multiply one
+    /// sender's bytes without bound.
+    std::size_t backlogBytes = 1 << 30;
 
     /// The blobs of all rooms. A blob that would pass it is refused.
     std::size_t blobBytes = 512 << 20;
@@ -22,9 +28,9 @@ struct Budgets {
     std::size_t recordBytes = 256 << 20;
 };
 
-/// The rules of the room server, apart from any socket: it answers requests, and relays every other message to the
-/// rest of its sender's room. A connection stands only for itself, and its bad input costs nobody else. One thread
-/// only.
+/// The rules of the room server, apart from any socket and from who pays for what: it answers requests, and relays
+/// every other message to the rest of its sender's room. A connection stands only for itself, and its bad input costs
+/// nobody else. One thread only.
 class RoomService {
 public:
     /// The longest message that it takes from a client; a frame that announces more ends the connection. Whatever it
@@ -39,7 +45,8 @@ public:
     static constexpr std::size_t MostPeerBytesInRoom = 4 << 20;
     static constexpr std::size_t OrdinaryRecord = 1 << 10;
 
-    /// A connection refused this many times within `RefusalWindow` is dropped: it keeps breaking the rules.
+    /// A connection refused this many times within `RefusalWindow` is dropped: it keeps breaking the rules. Refusals
+    /// for want of space that all share, records or blobs, are no breach and do not count.
     static constexpr int MostRefusals = 50;
     static constexpr std::chrono::seconds RefusalWindow{10};
 
@@ -51,12 +58,13 @@ public:
     /// Must be called before a client is destroyed.
     void Disconnect(Client& client);
 
-    /// Takes the peers that have sent nothing for `limit` out of their rooms. They stay connected and may join again.
-    /// Silence is measured from sweep to sweep, so call this many times within `limit`.
-    void SweepSilent(std::chrono::steady_clock::time_point now, std::chrono::nanoseconds limit);
+    /// Takes a member out of its room, and tells it so; `how` is for the log. It stays connected and may join again.
+    void TakeOut(Client& client, std::string_view how) { Dismiss(client, how); }
 
-    /// Drops the clients whose unfinished message has had no new bytes for `limit`, measured as in `SweepSilent`.
-    void SweepStalled(std::chrono::steady_clock::time_point now, std::chrono::nanoseconds limit);
+    /// The size of what it has sent of its unfinished message, and the memory that this takes.
+    static std::pair<std::size_t, std::size_t> UnfinishedOf(const Client& client) {
+        return {client.unfinishedFrame.size(), client.unfinishedFrame.capacity()};
+    }
 
     /// Those of its room, itself among them; none if it is in none.
     static std::span<Client* const> MembersOf(const Client& client);
@@ -66,8 +74,7 @@ private:
 
     void KeepUnfinished(Client& client, ByteView bytes);
     std::size_t ReceiveFrames(Client& client, ByteView stream);
-    void CountUnfinished(Client& client, std::size_t before);
-    void ForgetUnfinished(Client& client);
+    static void ForgetUnfinished(Client& client);
     static void Relay(const Client& sender, ByteView frames);
 
     void HandleRequest(Client& client, ByteView payload);
@@ -92,10 +99,14 @@ private:
     void SetPeer(Client& client, Rooms::Messages::PeerInfo record);
     void Remove(Room& room);
 
+    /// Whether a refusal counts towards the drop of a connection that keeps breaking the rules.
+    enum class Offence : bool { None, Counts };
+
     /// Logs the first few refusals of a connection each, then their count now and then, and drops a connection that is
     /// refused too often.
-    void Refuse(Client& client, std::string_view what);
-    void Reject(Client& client, const Rooms::Messages::JoinRequest& request, std::string reason);
+    void Refuse(Client& client, std::string_view what, Offence offence = Offence::Counts);
+    void Reject(Client& client, const Rooms::Messages::JoinRequest& request, std::string reason,
+                Offence offence = Offence::Counts);
     static void SendRoomState(Client& client);
     static void Send(std::span<Client* const> clients, const Message& answer);
     static void Send(Client& client, const Message& answer);
@@ -107,10 +118,6 @@ private:
     std::string sessionId;
     std::size_t mostRecordBytes;
     std::size_t recordBytes = 0;
-    std::size_t mostUnfinishedBytes;
-    std::size_t unfinishedBytes = 0;
-    std::vector<Client*> unfinished;  ///< Those that hold part of a message.
-    std::uint64_t arrivals = 0;
 };
 
 }  // namespace Vorn::Server

@@ -19,8 +19,6 @@ using boost::system::error_code;
 using Networking::ConnectionType;
 using Networking::IpEndpoint;
 
-constexpr int SweepsInSilenceLimit = 30;
-constexpr int SweepsInOtherLimits = 10;
 constexpr std::chrono::milliseconds AcceptPause{100};
 
 tcp::endpoint ParseAddress(std::string_view address) {
@@ -62,8 +60,12 @@ private:
                          : std::make_shared<Session>(sessions, std::move(socket), std::move(name)));
     }
 
-    /// Out of descriptors, the next attempt would fail at once, and the next. The peers wait in the backlog meanwhile.
+    /// Out of descriptors, the connection idle longest in no room makes way; without one, the next attempt would fail
+    /// at once, and the next. The peers wait in the backlog meanwhile.
     void Pause(error_code error) {
+        const bool outOfDescriptors =
+            error == asio::error::no_descriptors || error == boost::system::errc::too_many_files_open_in_system;
+        if (outOfDescriptors && sessions.FreeDescriptor()) return Accept();
         if (!std::exchange(failing, true)) Log::Warning("Cannot accept more peers for now: " + error.message());
         pause.expires_after(AcceptPause);
         pause.async_wait([this](error_code) { Accept(); });
@@ -85,12 +87,13 @@ public:
         : service(options.iceServers, options.budgets),
           sessions(service, {.handshake = options.handshakeLimit,
                              .firstMessage = options.firstMessageLimit,
+                             .silence = options.silenceLimit,
                              .slowReader = options.slowReaderLimit,
-                             .silence = options.silenceLimit}),
-          silenceLimit(options.silenceLimit),
-          stalledMessageLimit(options.stalledMessageLimit),
-          sweepInterval(std::min({silenceLimit / SweepsInSilenceLimit, options.slowReaderLimit / SweepsInOtherLimits,
-                                  stalledMessageLimit / SweepsInOtherLimits})) {
+                             .stalledMessage = options.stalledMessageLimit,
+                             .connectionsPerSource = options.connectionsPerSource,
+                             .unfinishedBytes = options.budgets.unfinishedBytes,
+                             .unfinishedBytesPerSource = options.budgets.unfinishedBytesPerSource,
+                             .backlogBytes = options.budgets.backlogBytes}) {
         for (const auto& address : options.tcp) Listen(address, ConnectionType::tcp_client);
         for (const auto& address : options.webSocket) Listen(address, ConnectionType::websocket);
         Sweep();
@@ -126,13 +129,10 @@ private:
     }
 
     void Sweep() {
-        sweepTimer.expires_after(sweepInterval);
+        sweepTimer.expires_after(sessions.SweepInterval());
         sweepTimer.async_wait([this](error_code) {
             Sweep();
-            const auto now = std::chrono::steady_clock::now();
-            service.SweepSilent(now, silenceLimit);
-            service.SweepStalled(now, stalledMessageLimit);
-            sessions.Sweep(now);
+            sessions.Sweep(std::chrono::steady_clock::now());
         });
     }
 
@@ -140,9 +140,6 @@ private:
     RoomService service;
     SessionTable sessions;
     std::list<Listener> listeners;
-    std::chrono::milliseconds silenceLimit;
-    std::chrono::milliseconds stalledMessageLimit;
-    std::chrono::milliseconds sweepInterval;
     asio::steady_timer sweepTimer{io};
     std::thread thread;
 };

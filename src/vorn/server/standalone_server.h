@@ -21,9 +21,9 @@ struct ServerOptions {
     /// message for this long is closed. A client pings every second.
     std::chrono::milliseconds silenceLimit = std::chrono::seconds(30);
 
-    /// How long a reader may hold back the senders of its room before it is dropped. A client shows its server as
-    /// lost after 5 s without an answer, and a held sender's pings wait too.
-    std::chrono::milliseconds slowReaderLimit = std::chrono::seconds(5);
+    /// How old what a reader has not read may grow, and how long it may read nothing while bytes wait for it, before
+    /// it is dropped: a client shows its server as lost after 5 s without an answer.
+    std::chrono::milliseconds slowReaderLimit = std::chrono::seconds(4);
 
     /// How long a message that has begun to come may go without more of it before its connection is dropped.
     std::chrono::milliseconds stalledMessageLimit = std::chrono::seconds(10);
@@ -32,6 +32,10 @@ struct ServerOptions {
     /// sent a whole message: whoever holds descriptors without a word would keep newcomers out.
     std::chrono::milliseconds handshakeLimit = std::chrono::seconds(10);
     std::chrono::milliseconds firstMessageLimit = std::chrono::seconds(30);
+
+    /// Connections at once from one source address (an IPv6 one by its /64 prefix); 0 for a sixteenth of the
+    /// descriptors that the process may open, and at least 64.
+    std::size_t connectionsPerSource = 0;
 
     Budgets budgets;
 };

@@ -13,8 +13,12 @@ namespace {
 namespace beast = boost::beast;
 using boost::system::error_code;
 
-/// What the WebSocket stream runs on. It reads from the socket, but its writes (the handshake, pongs and the closing)
-/// join the session's output, so that they stay in order with the messages and one call a turn writes them all.
+/// The most that a WebSocket header takes: that of a payload longer than 64 KiB (RFC 6455, section 5.2).
+constexpr std::size_t LongestHeader = 10;
+
+/// What the WebSocket stream runs on. Its reads from the socket wait while the session is held, so that a stream of
+/// pings is held like one of messages; its writes (the handshake, pongs and the closing) are the session's own
+/// answers, and join its output in order with the messages.
 struct GatheringLayer {
     using executor_type = Socket::executor_type;
 
@@ -23,7 +27,8 @@ struct GatheringLayer {
 
     template <class Buffers, class Handler>
     void async_read_some(const Buffers& buffers, Handler&& handler) {
-        next_layer().async_read_some(buffers, std::forward<Handler>(handler));
+        auto kept = std::make_shared<std::decay_t<Handler>>(std::forward<Handler>(handler));
+        readWhenFree([this, buffers, kept] { next_layer().async_read_some(buffers, std::move(*kept)); });
     }
 
     template <class Buffers, class Handler>
@@ -46,40 +51,47 @@ struct GatheringLayer {
     }
 
     Session& session;
+    std::function<void(std::function<void()>)> readWhenFree;
 };
 
 class WebSocketSession final : public Session {
 public:
     using Session::Session;
 
+    /// Each frame as one binary message; the run of them as one piece of output, since they come from one sender.
     void Deliver(ByteView frames) override {
-        while (!frames.empty() && stream.is_open()) {
+        if (!stream.is_open()) return;
+        framed.clear();
+        framed.reserve(frames.size() + LongestHeader);
+        while (!frames.empty()) {
             const std::size_t size = sizeof(Networking::FrameHeader) + Networking::Packing::GetInt(frames, 0);
-            WriteMessageHeader(size);
-            Write(frames.first(size));
+            AppendMessageHeader(size);
+            framed.insert(framed.end(), frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(size));
             frames = frames.subspan(size);
         }
+        Queue(framed, false);
+        if (framed.capacity() > Ledger::Window) framed = Bytes();
     }
 
 private:
+    bool Handshakes() const override { return true; }
+
     void Start() override {
         // Messages are read piece by piece, and the rules have the limit of a frame. A message is one frame, so that
         // any longer one, such as one whose length has its top bit set, is refused as soon as its length is read.
         stream.read_message_max(sizeof(Networking::FrameHeader) + RoomService::LongestFromClient);
-        Expect(
-            GetDeadlines().handshake, [this] { return shookHands; },
-            "it did not finish its WebSocket handshake in time");
         stream.async_accept([this, self = shared_from_this()](error_code error) {
             if (error) return Drop("its WebSocket handshake failed: " + error.message());
-            shookHands = true;
+            Handshaken();
             AwaitMessageBytes();
         });
     }
 
-    void Resume() override { AwaitMessageBytes(); }
+    void Resume() override {
+        if (pendingRead) std::exchange(pendingRead, {})();
+    }
 
     void AwaitMessageBytes() {
-        if (MustWait()) return Hold();
         stream.async_read_some(asio::buffer(buffer), [this, self = shared_from_this()](error_code error, auto count) {
             if (!IsOpen()) return;
             if (error) return Ended(error);
@@ -95,23 +107,26 @@ private:
         orderly ? Close() : Drop("it broke the WebSocket protocol: " + error.message());
     }
 
-    /// That of an unmasked binary message in one fragment (RFC 6455, section 5.2).
-    void WriteMessageHeader(std::size_t size) {
-        std::array<std::uint8_t, 10> header{0x82, static_cast<std::uint8_t>(size)};
-        if (size < 126) return Write(ByteView(header).first(2));
-        if (size <= 0xFFFF) {
+    /// That of an unmasked binary message in one fragment.
+    void AppendMessageHeader(std::size_t size) {
+        std::array<std::uint8_t, LongestHeader> header{0x82, static_cast<std::uint8_t>(size)};
+        std::size_t length = 2;
+        if (size >= 126 && size <= 0xFFFF) {
             header[1] = 126;
             WriteNumber<std::uint16_t, std::endian::big>(header, 2, static_cast<std::uint16_t>(size));
-            return Write(ByteView(header).first(4));
+            length = 4;
+        } else if (size > 0xFFFF) {
+            header[1] = 127;
+            WriteNumber<std::uint64_t, std::endian::big>(header, 2, size);
+            length = LongestHeader;
         }
-        header[1] = 127;
-        WriteNumber<std::uint64_t, std::endian::big>(header, 2, size);
-        Write(header);
+        framed.insert(framed.end(), header.begin(), header.begin() + static_cast<std::ptrdiff_t>(length));
     }
 
-    beast::websocket::stream<GatheringLayer, false> stream{GatheringLayer{*this}};
+    beast::websocket::stream<GatheringLayer, false> stream{
+        GatheringLayer{*this, [this](std::function<void()> read) { ReadWhenFree(std::move(read)); }}};
     std::array<std::uint8_t, 8 << 10> buffer{};
-    bool shookHands = false;
+    Bytes framed;
 };
 
 }  // namespace
