@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/log_capture.h"
+#include "vorn/server/source_key.h"
 
 namespace Vorn::Server {
 namespace {
@@ -43,13 +44,15 @@ TEST(JoinCodeGuardTest, AnIpv6SourceCountsByItsPrefixAndAMappedIpv4OneAsItsAddre
     JoinCodeGuard guard;
     const JoinCodeGuard::Clock::time_point start{};
     for (int attempt = 0; attempt <= JoinCodeGuard::FreeFailures; ++attempt) {
-        guard.Failed(fmt::format("2001:db8:1:2::{:x}", attempt + 1), start);
-        guard.Failed("::ffff:192.0.2.7", start);
+        guard.Failed(SourceKey(fmt::format("2001:db8:1:2::{:x}", attempt + 1)), start);
+        guard.Failed(SourceKey("::ffff:192.0.2.7"), start);
     }
-    EXPECT_FALSE(guard.MayLookUp("2001:db8:1:2:ffff::1", start));
-    EXPECT_TRUE(guard.MayLookUp("2001:db8:1:3::1", start));
-    EXPECT_FALSE(guard.MayLookUp("192.0.2.7", start));
-    EXPECT_TRUE(guard.MayLookUp("2001:db8:1:2::1", start + JoinCodeGuard::Regain * JoinCodeGuard::FreeFailures));
+    EXPECT_FALSE(guard.MayLookUp(SourceKey("2001:db8:1:2:ffff::1"), start));
+    EXPECT_TRUE(guard.MayLookUp(SourceKey("2001:db8:1:3::1"), start));
+    EXPECT_FALSE(guard.MayLookUp(SourceKey("192.0.2.7"), start));
+    EXPECT_TRUE(
+        guard.MayLookUp(SourceKey("2001:db8:1:2::1"), start + JoinCodeGuard::Regain * JoinCodeGuard::FreeFailures));
+    EXPECT_EQ(SourceKey("not an address"), "not an address");
 }
 
 }  // namespace

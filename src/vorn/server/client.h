@@ -11,7 +11,7 @@ struct Room;
 /// One connection, as the room rules see it.
 class Client {
 public:
-    /// `source` is the address that it connects from, without its port.
+    /// `source` is what the address that it connects from counts as (`SourceKey`).
     explicit Client(std::string name, std::string source = {}) : name(std::move(name)), source(std::move(source)) {}
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
@@ -19,6 +19,9 @@ public:
 
     /// For the log: where it connects from.
     const std::string& Name() const { return name; }
+
+    /// The source whose share it takes: its address, or an IPv6 address's /64 prefix.
+    const std::string& Source() const { return source; }
 
     /// Queues whole frames: on the account of the sender whose bytes the rules are taking, if any. Like `Drop`, it
     /// never calls back into the rules.
@@ -41,7 +44,7 @@ private:
     }
 
     std::string name;
-    std::string source;        ///< Its address, for the allowance of wrong join codes.
+    std::string source;
     Bytes unfinishedFrame;     ///< Its capacity is what counts against the budget of unfinished messages.
     Rooms::ClientState state;  ///< What the room rules know of it.
     std::size_t peerSize = 0;  ///< Of its record, as JSON.

@@ -1,10 +1,8 @@
 #include "vorn/server/join_code_guard.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 
-#include <arpa/inet.h>
 #include <fmt/format.h>
 
 #include "vorn/engine/core/system/log.h"
@@ -12,12 +10,12 @@
 namespace Vorn::Server {
 
 bool JoinCodeGuard::MayLookUp(const std::string& source, Clock::time_point now) const {
-    const auto found = sources.find(KeyOf(source));
+    const auto found = sources.find(source);
     return found == sources.end() || !IsUsedUp(found->second, now);
 }
 
 bool JoinCodeGuard::Failed(const std::string& source, Clock::time_point now) {
-    Allowance& allowance = Remember(KeyOf(source));
+    Allowance& allowance = Remember(source);
     if (allowance.whole <= now) allowance.reported = false;
     allowance.whole = std::max(allowance.whole, now) + Regain;
     if (!IsUsedUp(allowance, now) || allowance.reported) return false;
@@ -43,15 +41,6 @@ JoinCodeGuard::Allowance& JoinCodeGuard::Remember(std::string key) {
     }
     const auto place = byLastFailure.insert(byLastFailure.end(), key);
     return sources.emplace(std::move(key), Allowance{.place = place}).first->second;
-}
-
-std::string JoinCodeGuard::KeyOf(const std::string& source) {
-    std::array<unsigned char, 16> address{};
-    if (inet_pton(AF_INET6, source.c_str(), address.data()) != 1) return source;
-    const bool mappedV4 = std::all_of(address.begin(), address.begin() + 10, [](auto byte) { return byte == 0; }) &&
-                          address[10] == 0xFF && address[11] == 0xFF;
-    if (mappedV4) return fmt::format("{}.{}.{}.{}", address[12], address[13], address[14], address[15]);
-    return fmt::format("{:02x}/64", fmt::join(address.begin(), address.begin() + 8, ""));
 }
 
 /// Whether one more wrong code would take it beyond its allowance.

@@ -8,8 +8,8 @@
 namespace Vorn::Server {
 
 /// Limits the join codes that each source address may get wrong, so that nobody finds rooms by guessing their codes: a
-/// person who mistypes one a few times never waits, and the whole space of codes takes an address centuries. An IPv6
-/// source counts by its /64 prefix, which one host often holds whole. One thread only.
+/// person who mistypes one a few times never waits, and the whole space of codes takes an address centuries. A source
+/// is named as the server counts it (`SourceKey`), so an IPv6 one by its /64 prefix. One thread only.
 class JoinCodeGuard {
 public:
     using Clock = std::chrono::steady_clock;
@@ -41,8 +41,6 @@ private:
         std::list<std::string>::iterator place;  ///< In `byLastFailure`.
     };
 
-    /// Its address, or its /64 prefix.
-    static std::string KeyOf(const std::string& source);
     static bool IsUsedUp(const Allowance& allowance, Clock::time_point now);
     Allowance& Remember(std::string key);
 

@@ -4,6 +4,7 @@
 #include <netinet/tcp.h>
 
 #include "vorn/engine/core/system/log.h"
+#include "vorn/server/source_key.h"
 
 namespace Vorn::Server {
 namespace {
@@ -30,28 +31,14 @@ void Configure(Socket& socket) {
 std::string SourceOf(const Socket& socket) {
     error_code ignored;
     const auto remote = socket.remote_endpoint(ignored);
-    return ignored ? std::string() : remote.address().to_string();
-}
-
-/// What a source counts as: its address, an IPv6 one by its /64 prefix, which one host often holds whole.
-std::string SourceKeyOf(const Socket& socket) {
-    error_code ignored;
-    const auto remote = socket.remote_endpoint(ignored);
-    if (ignored) return {};
-    const asio::ip::address address = remote.address();
-    if (address.is_v4()) return address.to_string();
-    const asio::ip::address_v6 v6 = address.to_v6();
-    if (v6.is_v4_mapped()) return asio::ip::make_address_v4(asio::ip::v4_mapped, v6).to_string();
-    auto bytes = v6.to_bytes();
-    std::fill(bytes.begin() + 8, bytes.end(), 0);
-    return asio::ip::address_v6(bytes).to_string() + "/64";
+    return ignored ? std::string() : SourceKey(remote.address().to_string());
 }
 
 }  // namespace
 
 void SessionTable::Add(const std::shared_ptr<Session>& session) {
     session->place = sessions.insert(sessions.end(), session);
-    if (!ledger.Admit(*session, SourceKeyOf(session->socket), session->Handshakes())) return session->Close();
+    if (!ledger.Admit(*session, session->Source(), session->Handshakes())) return session->Close();
     session->Begin();
 }
 
