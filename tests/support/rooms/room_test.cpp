@@ -1,5 +1,7 @@
 #include "support/rooms/room_test.h"
 
+#include "vorn/engine/core/system/descriptor.h"
+
 namespace Vorn::Testing {
 
 using Rooms::RoomClient;
@@ -12,6 +14,9 @@ RoomTest::~RoomTest() {
 }
 
 void RoomTest::StartServer(Server::ServerOptions options) {
+    // As a program that hosts a server does at its start: each peer takes a descriptor, and each source address a share
+    // of those that the process may open.
+    RaiseDescriptorLimit();
     if (options.tcp.empty()) options.tcp = {"127.0.0.1:0"};
     if (options.webSocket.empty()) options.webSocket = {"127.0.0.1:0"};
     server.emplace(options);
