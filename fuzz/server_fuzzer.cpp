@@ -62,6 +62,10 @@ public:
     void Drop(std::string_view /*reason*/) override { open = false; }
     bool IsOpen() const override { return open; }
 
+    /// The waits in a row that it has sent nothing in, which the server's sweep would see.
+    int silentWaits = 0;
+    std::uint64_t messagesAtWait = 0;
+
 private:
     Server::RoomService& service;
     bool open = true;
@@ -116,9 +120,25 @@ public:
 private:
     void Ping() { bystander.Send(Framed({Types::Ping, PingRequest{BystanderId}})); }
 
+    /// As the server's sweep has it, a member that has sent nothing for 30 s is taken out of its room.
     void Wait() {
         Ping();
-        service.SweepSilent(now += 20s, 30s);
+        for (Connection* connection : Connections()) {
+            const std::uint64_t messages = connection->MessageCount();
+            connection->silentWaits =
+                std::exchange(connection->messagesAtWait, messages) == messages ? connection->silentWaits + 1 : 0;
+            if (connection->silentWaits * 20s >= 30s && !Server::RoomService::MembersOf(*connection).empty()) {
+                service.TakeOut(*connection, "fell silent in");
+            }
+        }
+    }
+
+    std::vector<Connection*> Connections() {
+        std::vector<Connection*> all{&bystander};
+        for (auto& client : clients) {
+            if (client && client->IsOpen()) all.push_back(&*client);
+        }
+        return all;
     }
 
     /// What the bystander would take for the server's words.
@@ -136,7 +156,6 @@ private:
     Connection bystander{service};
     std::array<std::optional<Connection>, 4> clients;
     std::string joinCode;
-    std::chrono::steady_clock::time_point now;
 };
 
 }  // namespace
